@@ -1,0 +1,16 @@
+# Writes OUTPUT, a C++ file defining tandor::embedded_migrations() from the
+# NNN_name.sql files in DIR. Run as: cmake -DDIR=... -DOUTPUT=... -P this-file
+file(GLOB files "${DIR}/*.sql")
+list(SORT files)
+set(body "")
+foreach(f IN LISTS files)
+  get_filename_component(base "${f}" NAME_WE)
+  string(REGEX MATCH "^([0-9]+)_(.*)$" _ "${base}")
+  set(num "${CMAKE_MATCH_1}")
+  set(name "${CMAKE_MATCH_2}")
+  math(EXPR version "${num}")
+  file(READ "${f}" sql)
+  string(APPEND body "    {${version}, \"${name}\", R\"tandorsql(${sql})tandorsql\"},\n")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "// Generated from server/migrations; do not edit.\n#include \"db/migrations.hpp\"\n\nnamespace tandor {\n\nconst std::vector<Migration>& embedded_migrations() {\n  static const std::vector<Migration> all = {\n${body}  };\n  return all;\n}\n\n}  // namespace tandor\n")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,82 @@
+#include "auth/request_authenticator.hpp"
+
+#include <soci/soci.h>
+
+#include "auth/roles.hpp"
+#include "http/api_error.hpp"
+
+namespace tandor {
+
+namespace {
+
+constexpr const char* kSignIn = "Please sign in to continue.";
+constexpr const char* kInvalid = "Your session is no longer valid. Please sign in again.";
+constexpr const char* kExpired = "Your session has expired. Please sign in again.";
+
+std::string bearer_token(const RequestContext& ctx) {
+  const auto h = ctx.header("authorization");
+  constexpr std::string_view prefix = "Bearer ";
+  if (h.size() <= prefix.size() || h.compare(0, prefix.size(), prefix) != 0) return {};
+  return h.substr(prefix.size());
+}
+
+VerifiedToken verified_or_throw(const TokenService& tokens, const std::string& token,
+                                const char* audience) {
+  auto r = tokens.verify(token, audience);
+  if (r.token) return std::move(*r.token);
+  throw unauthorized(r.problem == TokenProblem::expired ? kExpired : kInvalid);
+}
+
+}  // namespace
+
+void RequestAuthenticator::authenticate(RequestContext& ctx, Access access) const {
+  if (access == Access::open) return;
+  const auto token = bearer_token(ctx);
+  if (token.empty()) throw unauthorized(kSignIn);
+  if (access == Access::admin) {
+    authenticate_admin(ctx, token);
+  } else {
+    authenticate_user(ctx, token);
+  }
+}
+
+void RequestAuthenticator::authenticate_user(RequestContext& ctx, const std::string& token) const {
+  const auto t = verified_or_throw(tokens_, token, kOrgAudience);
+  const auto user_id = t.payload["sub"].get<std::string>();
+  const auto org_claim = t.payload.value("org_id", std::string());
+  const long long issued_ms = t.payload.value("iat", 0LL) * 1000;
+
+  Principal p;
+  int user_active = 0, org_active = 0;
+  long long valid_after = 0;
+  bool found = false;
+  db_.with_session([&](soci::session& sql) {
+    sql << "SELECT u.org_id, u.role, u.full_name, u.active, u.tokens_valid_after, o.active "
+           "FROM users u JOIN organisations o ON o.id = u.org_id WHERE u.id = :id",
+        soci::into(p.org_id), soci::into(p.role), soci::into(p.full_name), soci::into(user_active),
+        soci::into(valid_after), soci::into(org_active), soci::use(user_id);
+    found = sql.got_data();
+  });
+  if (!found || p.org_id != org_claim || !user_active || !org_active ||
+      issued_ms < valid_after || !is_office_role(p.role)) {
+    throw unauthorized(kInvalid);
+  }
+  p.user_id = user_id;
+  ctx.principal = std::move(p);
+}
+
+void RequestAuthenticator::authenticate_admin(RequestContext& ctx, const std::string& token) const {
+  const auto t = verified_or_throw(tokens_, token, kAdminAudience);
+  const auto admin_id = t.payload["sub"].get<std::string>();
+  int active = 0;
+  bool found = false;
+  db_.with_session([&](soci::session& sql) {
+    sql << "SELECT active FROM platform_admins WHERE id = :id", soci::into(active),
+        soci::use(admin_id);
+    found = sql.got_data();
+  });
+  if (!found || !active) throw unauthorized(kInvalid);
+  ctx.admin = AdminPrincipal{admin_id};
+}
+
+}  // namespace tandor

@@ -1,0 +1,25 @@
+// Checks the bearer token of each request against its route's access and the
+// account's current state: a deactivated user, a suspended organisation or a
+// token issued before the last password reset is refused with 401.
+#pragma once
+
+#include "auth/tokens.hpp"
+#include "db/database.hpp"
+#include "http/dispatcher.hpp"
+
+namespace tandor {
+
+class RequestAuthenticator final : public Authenticator {
+ public:
+  RequestAuthenticator(Database& db, const TokenService& tokens) : db_(db), tokens_(tokens) {}
+  void authenticate(RequestContext& ctx, Access access) const override;
+
+ private:
+  void authenticate_user(RequestContext& ctx, const std::string& token) const;
+  void authenticate_admin(RequestContext& ctx, const std::string& token) const;
+
+  Database& db_;
+  const TokenService& tokens_;
+};
+
+}  // namespace tandor

@@ -1,0 +1,50 @@
+// Signed bearer tokens: JWT (RFC 7519) with HS256. The payload carries sub,
+// org_id (organisation tokens), role, iat and exp (seconds since the epoch) and
+// aud, which separates organisation tokens from administrator tokens.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+#include "time/clock.hpp"
+
+namespace tandor {
+
+inline constexpr const char* kOrgAudience = "tandor-org";
+inline constexpr const char* kAdminAudience = "tandor-admin";
+
+enum class TokenProblem { malformed, bad_signature, expired, wrong_audience };
+
+struct VerifiedToken {
+  nlohmann::json payload;
+};
+
+class TokenService {
+ public:
+  // key: 32 or more secret bytes. lifetime_seconds: how long issued tokens last.
+  TokenService(std::string key, const Clock& clock, long long lifetime_seconds);
+
+  std::string issue_org_token(const std::string& user_id, const std::string& org_id,
+                              const std::string& role) const;
+  std::string issue_admin_token(const std::string& admin_id) const;
+
+  // The payload when the token is intact, unexpired and meant for `audience`;
+  // otherwise the reason it was refused.
+  struct Result {
+    std::optional<VerifiedToken> token;
+    TokenProblem problem = TokenProblem::malformed;
+  };
+  Result verify(const std::string& token, const std::string& audience) const;
+
+  // Encodes and signs any payload (tests use it to forge expired tokens).
+  std::string sign(const nlohmann::json& payload) const;
+
+ private:
+  std::string key_;
+  const Clock& clock_;
+  long long lifetime_seconds_;
+};
+
+}  // namespace tandor

@@ -1,0 +1,56 @@
+#include "db/database.hpp"
+
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace tandor {
+
+namespace {
+
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// "postgresql://user:secret@host/db" -> "postgresql://user:***@host/db"
+std::string redact_password(const std::string& url) {
+  static const std::regex re(R"(^([a-z]+://[^:/@]+:)[^@]*@)");
+  return std::regex_replace(url, re, "$1***@");
+}
+
+}  // namespace
+
+Database::Database(const std::string& url, size_t pool_size)
+    : pool_(std::make_unique<soci::connection_pool>(pool_size)) {
+  const bool pg = starts_with(url, "postgresql://") || starts_with(url, "postgres://");
+  dialect_ = pg ? Dialect::postgresql : Dialect::sqlite;
+  std::string path = url;
+  if (!pg && starts_with(url, "sqlite:")) path = url.substr(7);
+  if (!pg) {
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+  }
+  description_ = pg ? redact_password(url) : "sqlite:" + path;
+
+  for (size_t i = 0; i < pool_size; ++i) {
+    soci::session& s = pool_->at(i);
+    if (pg) {
+      s.open(soci::postgresql, url);
+    } else {
+      // Paths with spaces need quoting in SOCI's connect string.
+      s.open(soci::sqlite3, "db=\"" + path + "\" timeout=30");
+      s << "PRAGMA journal_mode=WAL";
+      s << "PRAGMA foreign_keys=ON";
+      s << "PRAGMA synchronous=NORMAL";
+      s << "PRAGMA busy_timeout=30000";
+    }
+  }
+}
+
+Database::~Database() = default;
+
+void Database::begin(soci::session& sql) const {
+  sql << (dialect_ == Dialect::sqlite ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+}  // namespace tandor

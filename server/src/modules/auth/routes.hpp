@@ -1,0 +1,12 @@
+#pragma once
+
+#include "http/router.hpp"
+#include "modules/auth/service.hpp"
+
+namespace tandor::auth {
+
+// POST /api/auth/{register-org, verify-email, resend-verification,
+// request-password-reset, reset-password, desktop-login}
+void register_routes(Router& router, AuthService& service);
+
+}  // namespace tandor::auth

@@ -1,0 +1,85 @@
+import type { ReactNode } from 'react'
+import { Navigate, Route, Routes } from 'react-router'
+import { AdminConsole } from '../admin/AdminConsole'
+import { AdminLoginPage } from '../admin/AdminLoginPage'
+import { ForgotPasswordPage } from '../frame/signIn/ForgotPasswordPage'
+import { SignInPage } from '../frame/signIn/SignInPage'
+import { SignUpPage } from '../frame/signIn/SignUpPage'
+import { AppFrame } from './frame/AppFrame'
+import { PermissionGuard } from './guards/PermissionGuard'
+import { RoleGuard } from './guards/RoleGuard'
+import { SessionGuard } from './guards/SessionGuard'
+import { PageErrorBoundary } from './PageErrorBoundary'
+import { DashboardPage } from './pages/DashboardPage'
+import { PlaceholderPage } from './pages/PlaceholderPage'
+import { SchedulePage } from './pages/SchedulePage'
+
+/**
+ * Each page gets its own error boundary, keyed by path so that a failure on
+ * one page does not stick to the next. Guards sit outside the boundary.
+ */
+function page(path: string, element: ReactNode) {
+  return <PageErrorBoundary key={path}>{element}</PageErrorBoundary>
+}
+
+export function AppRoutes() {
+  return (
+    <Routes>
+      <Route path="/login" element={<SignInPage />} />
+      <Route path="/signup" element={<SignUpPage />} />
+      <Route path="/forgot-password" element={<ForgotPasswordPage />} />
+      <Route path="/admin/login" element={<AdminLoginPage />} />
+      <Route path="/admin" element={<AdminConsole />} />
+      <Route
+        path="/"
+        element={
+          <SessionGuard>
+            <AppFrame />
+          </SessionGuard>
+        }
+      >
+        <Route index element={<Navigate to="/dashboard" replace />} />
+        <Route path="dashboard" element={page('dashboard', <DashboardPage />)} />
+        <Route path="schedule" element={page('schedule', <SchedulePage />)} />
+        <Route path="staff" element={page('staff', <PlaceholderPage title="Staff" />)} />
+        <Route path="staff/:id" element={page('staff/:id', <PlaceholderPage title="Staff member" />)} />
+        <Route path="clients" element={page('clients', <PlaceholderPage title="Clients" />)} />
+        <Route path="clients/:id" element={page('clients/:id', <PlaceholderPage title="Client" />)} />
+        <Route path="whos-in" element={page('whos-in', <PlaceholderPage title="Who's In" />)} />
+        <Route path="attendance" element={page('attendance', <PlaceholderPage title="Attendance" />)} />
+        <Route
+          path="swap-requests"
+          element={
+            <PermissionGuard permission="requests.view">
+              {page('swap-requests', <PlaceholderPage title="Requests" />)}
+            </PermissionGuard>
+          }
+        />
+        <Route path="reports" element={page('reports', <PlaceholderPage title="Reports" />)} />
+        <Route
+          path="settings"
+          element={
+            <RoleGuard allow={['owner', 'manager']}>{page('settings', <PlaceholderPage title="Settings" />)}</RoleGuard>
+          }
+        />
+        <Route
+          path="agents"
+          element={
+            <PermissionGuard permission="agents.manage">
+              {page('agents', <PlaceholderPage title="Agents" />)}
+            </PermissionGuard>
+          }
+        />
+        <Route
+          path="agents/:id"
+          element={
+            <PermissionGuard permission="agents.manage">
+              {page('agents/:id', <PlaceholderPage title="Agent" />)}
+            </PermissionGuard>
+          }
+        />
+        <Route path="audit-log" element={page('audit-log', <PlaceholderPage title="Audit Log" />)} />
+      </Route>
+    </Routes>
+  )
+}

@@ -1,0 +1,3 @@
+export * from './wallClock'
+export * from './zoneNames'
+export * from './zoneCache'

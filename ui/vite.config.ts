@@ -1,0 +1,20 @@
+import { defineConfig } from 'vite'
+import react from '@vitejs/plugin-react'
+
+// The desktop host embeds exactly index.html, one script, one style sheet and the
+// two SVGs from public/, so the build must not split code or emit source maps.
+export default defineConfig({
+  plugins: [react()],
+  server: {
+    port: 5173,
+    strictPort: true,
+    // Lets a developer run tandor-server and the dev server side by side;
+    // the page's own origin then serves as the service base URL.
+    proxy: { '/api': 'http://127.0.0.1:8080' },
+  },
+  build: {
+    sourcemap: false,
+    modulePreload: { polyfill: false },
+    assetsInlineLimit: 0,
+  },
+})
