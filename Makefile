@@ -1,0 +1,25 @@
+# Thin wrappers; the scripts hold the logic.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build run test bench fmt demo
+
+setup:
+	scripts/setup
+
+build: setup
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+# Starts the service on the embedded default (SQLite in the data directory).
+run: build
+	$(BUILD_DIR)/server/tandor-server serve
+
+test: build
+	scripts/test
+
+bench: build
+	bench/run-all
+
+fmt:
+	git ls-files '*.cpp' '*.hpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,2 @@
+const greeting = "héllo, wörld";
+console.log(greeting.repeat(40));
