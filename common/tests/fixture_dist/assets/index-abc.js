@@ -1,2 +1,21 @@
 const greeting = "héllo, wörld";
-console.log(greeting.repeat(40));
+export function shift01(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift02(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift03(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift04(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift05(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift06(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift07(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift08(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift09(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift10(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift11(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift12(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift13(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift14(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift15(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift16(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift17(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift18(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift19(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
+export function shift20(start, end) { return { start, end, minutes: (end - start) / 60000 }; }
