@@ -29,6 +29,7 @@
 #include "modules/auth/routes.hpp"
 #include "modules/frame/routes.hpp"
 #include "modules/permissions/routes.hpp"
+#include "modules/team/routes.hpp"
 #include "modules/testing/routes.hpp"
 
 namespace {
@@ -66,12 +67,14 @@ int serve(const Settings& s) {
   auth::AuthService auth_service(auth_repo, clock, tokens, codes, throttle, *mailer);
   frame::FrameRepository frame_repo(*db);
   admin::AdminService admin_service(*db, clock, tokens, throttle);
+  team::TeamRepository team_repo(*db);
 
   Router router;
   auth::register_routes(router, auth_service);
   permissions::register_routes(router, access);
   frame::register_routes(router, frame_repo, access, {s.min_desktop_version});
   admin::register_routes(router, admin_service);
+  team::register_routes(router, team_repo, access, clock);
   if (s.test_clock) testing::register_routes(router, test_clock);
 
   RequestAuthenticator authenticator(*db, tokens);

@@ -31,6 +31,27 @@ export type PermissionKey =
   | 'service_types.manage'
   | 'agents.manage'
 
+/** The fifteen keys in the order and with the labels of the role permission grid. */
+export const PERMISSION_LABEL: Record<PermissionKey, string> = {
+  'shifts.create': 'Create shifts',
+  'shifts.edit': 'Edit shifts',
+  'shifts.cancel': 'Cancel shifts',
+  'shifts.reassign': 'Reassign staff on shifts',
+  'requests.view': 'View the Requests page',
+  'swaps.manage': 'Approve/reject shift swaps',
+  'claims.manage': 'Approve/decline open-shift claims',
+  'time_off.manage': 'Approve/decline time off',
+  'staff.manage': 'Manage staff',
+  'clients.manage': 'Manage clients',
+  'reports.view': 'View reports',
+  'settings.manage': 'Manage settings',
+  'locations.manage': 'Manage locations',
+  'service_types.manage': 'Manage service types',
+  'agents.manage': 'Configure office agents',
+}
+
+export const PERMISSION_KEYS = Object.keys(PERMISSION_LABEL) as PermissionKey[]
+
 /** Minimum role when the permission list is missing; null means never. */
 const FALLBACK_ROLE: Record<PermissionKey, Role | null> = {
   'shifts.create': 'scheduler',

@@ -33,7 +33,7 @@ export function AuthLayout({ headline, subLine, showBullets, children }: AuthLay
               </li>
               <li>
                 <Users size={18} aria-hidden />
-                Staff availability &amp; assignments
+                {'Staff availability & assignments'}
               </li>
               <li>
                 <Clock size={18} aria-hidden />

@@ -53,8 +53,8 @@ export function ResetPasswordStep({ email }: { email: string }) {
       <Mail className="auth-step-icon" size={32} aria-hidden />
       <h1 className="auth-title">Check your email</h1>
       <p className="auth-subtitle">
-        If an account exists for <strong>{email}</strong>, we've sent a 6-digit reset code. Enter it below with your
-        new password.
+        If an account exists for <strong>{email}</strong>
+        {", we've sent a 6-digit reset code. Enter it below with your new password."}
       </p>
       <form className="auth-form" onSubmit={submit}>
         <div className="field">
