@@ -27,28 +27,29 @@ TEST_P(ResolveEmbedded, AnswersWithTheRightFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolveEmbedded,
-    ::testing::Values(
-        ResolveCase{"/", "/index.html"}, ResolveCase{"", "/index.html"},
-        ResolveCase{"//", "/index.html"}, ResolveCase{"/index.html", "/index.html"},
-        ResolveCase{"/index", "/index.html"},
-        // The UI's own routes survive a reload.
-        ResolveCase{"/schedule", "/index.html"}, ResolveCase{"/schedule/", "/index.html"},
-        ResolveCase{"/schedule/week/2024-05-06", "/index.html"},
-        ResolveCase{"/assets/index-abc.js", "/assets/index-abc.js"},
-        ResolveCase{"/assets/index-abc.js/", "/assets/index-abc.js"},
-        ResolveCase{"assets/index-abc.css", "/assets/index-abc.css"},
-        ResolveCase{"//favicon.svg", "/favicon.svg"},
-        ResolveCase{"/assets/missing.js", "/index.html"},
-        // path + ".html", then path + "/index.html".
-        ResolveCase{"/docs", "/docs.html"}, ResolveCase{"/docs/", "/docs.html"},
-        ResolveCase{"docs", "/docs.html"}, ResolveCase{"/guide", "/guide/index.html"},
-        ResolveCase{"/guide/", "/guide/index.html"},
-        ResolveCase{"/guide/index.html", "/guide/index.html"},
-        // Lookups are exact: dot segments and case changes reach nothing else.
-        ResolveCase{"/../etc/passwd", "/index.html"},
-        ResolveCase{"/assets/../docs.html", "/index.html"},
-        ResolveCase{"/./docs.html", "/index.html"}, ResolveCase{"/DOCS.HTML", "/index.html"},
-        ResolveCase{"/docs.html%00", "/index.html"}));
+    ::testing::Values(ResolveCase{"/", "/index.html"}, ResolveCase{"", "/index.html"},
+                      ResolveCase{"//", "/index.html"}, ResolveCase{"/index.html", "/index.html"},
+                      ResolveCase{"/index", "/index.html"},
+                      // The UI's own routes survive a reload.
+                      ResolveCase{"/schedule", "/index.html"},
+                      ResolveCase{"/schedule/", "/index.html"},
+                      ResolveCase{"/schedule/week/2024-05-06", "/index.html"},
+                      ResolveCase{"/assets/index-abc.js", "/assets/index-abc.js"},
+                      ResolveCase{"/assets/index-abc.js/", "/assets/index-abc.js"},
+                      ResolveCase{"assets/index-abc.css", "/assets/index-abc.css"},
+                      ResolveCase{"//favicon.svg", "/favicon.svg"},
+                      ResolveCase{"/assets/missing.js", "/index.html"},
+                      // path + ".html", then path + "/index.html".
+                      ResolveCase{"/docs", "/docs.html"}, ResolveCase{"/docs/", "/docs.html"},
+                      ResolveCase{"docs", "/docs.html"}, ResolveCase{"/guide", "/guide/index.html"},
+                      ResolveCase{"/guide/", "/guide/index.html"},
+                      ResolveCase{"/guide/index.html", "/guide/index.html"},
+                      // Lookups are exact: dot segments and case changes reach nothing else.
+                      ResolveCase{"/../etc/passwd", "/index.html"},
+                      ResolveCase{"/assets/../docs.html", "/index.html"},
+                      ResolveCase{"/./docs.html", "/index.html"},
+                      ResolveCase{"/DOCS.HTML", "/index.html"},
+                      ResolveCase{"/docs.html%00", "/index.html"}));
 
 TEST(ResolveEmbedded, NothingWhenIndexIsMissing) {
   constexpr std::array<EmbeddedFile, 2> table{{

@@ -11,7 +11,6 @@ import {
   expectPath,
   expectVisible,
   launchBrowser,
-  openPage,
   readCode,
   registerUnverifiedOwner,
   requireEmbeddedUi,
@@ -21,6 +20,7 @@ import {
   startServer,
   storedJson,
   uniqueEmail,
+  withPage as withFreshPage,
 } from './harness.mjs'
 
 let server
@@ -37,15 +37,7 @@ after(async () => {
   await server?.stop()
 })
 
-/** Runs `journey` with a fresh page and fails on uncaught page errors. */
-async function withPage(journey, options) {
-  const session = await openPage(browser, server, options)
-  try {
-    await journey(session.page)
-  } finally {
-    await session.close()
-  }
-}
+const withPage = (journey, options) => withFreshPage(browser, server, journey, options)
 
 describe('sign-up', () => {
   test('a new organisation signs up, verifies the e-mailed code and lands on the dashboard as owner', () =>
@@ -182,26 +174,25 @@ describe('a token the service refuses signs the window out', () => {
   for (const { name, spoil } of cases) {
     test(name, async () => {
       const ownServer = await startServer()
-      const session = await openPage(browser, ownServer)
       try {
-        const { page } = session
-        const owner = await createOwner(ownServer)
-        await signInThroughUi(page, owner)
-        await expectPath(page, '/dashboard')
+        await withFreshPage(browser, ownServer, async (page) => {
+          const owner = await createOwner(ownServer)
+          await signInThroughUi(page, owner)
+          await expectPath(page, '/dashboard')
 
-        const stored = await storedJson(page, 'tandor-auth')
-        stored.state.token = await spoil(stored.state.token, ownServer)
-        await page.evaluate((text) => localStorage.setItem('tandor-auth', text), JSON.stringify(stored))
+          const stored = await storedJson(page, 'tandor-auth')
+          stored.state.token = await spoil(stored.state.token, ownServer)
+          await page.evaluate((text) => localStorage.setItem('tandor-auth', text), JSON.stringify(stored))
 
-        // The frame's first service calls after the reload are answered 401.
-        const refused = page.waitForResponse((r) => r.url().includes('/api/') && r.status() === 401)
-        await page.reload()
-        await refused
-        await expectPath(page, '/login')
-        await expectVisible(page.getByRole('button', { name: 'Sign in', exact: true }))
-        assert.equal((await storedJson(page, 'tandor-auth')).state.token, null)
+          // The frame's first service calls after the reload are answered 401.
+          const refused = page.waitForResponse((r) => r.url().includes('/api/') && r.status() === 401)
+          await page.reload()
+          await refused
+          await expectPath(page, '/login')
+          await expectVisible(page.getByRole('button', { name: 'Sign in', exact: true }))
+          assert.equal((await storedJson(page, 'tandor-auth')).state.token, null)
+        })
       } finally {
-        await session.close()
         await ownServer.stop()
       }
     })

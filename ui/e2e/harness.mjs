@@ -2,6 +2,10 @@
 // loopback port with a fresh SQLite data directory, headless Chromium through
 // playwright-core, the mail outbox, a few API calls for quick set-up, and the
 // small waiting assertions that playwright-core (unlike @playwright/test) lacks.
+//
+// Run from ui/: `node --test e2e/`. TANDOR_SERVER_BIN names another server
+// binary (default ../build/server/tandor-server, which must embed the built
+// UI); TANDOR_E2E_KEEP=1 keeps the data directories for a look afterwards.
 
 import { spawn } from 'node:child_process'
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises'
@@ -47,15 +51,18 @@ export async function startServer({ extraArgs = [] } = {}) {
       child.kill('SIGKILL')
       reject(new Error(`${serverBin} did not start: ${error.message}\n${log.join('\n')}`))
     }
+    const exitedEarly = (code, signal) => fail(new Error(`exited (${code ?? signal})`))
     child.once('error', fail)
-    child.once('exit', (code, signal) => fail(new Error(`exited (${code ?? signal})`)))
+    child.once('exit', exitedEarly)
     child.stdout.on('data', (chunk) => {
       remember(chunk)
+      if (pending === null) return
       pending += String(chunk)
       const match = LISTENING.exec(pending)
       if (match) {
+        pending = null
         clearTimeout(timer)
-        child.removeAllListeners('exit')
+        child.off('exit', exitedEarly)
         resolve(match[1])
       }
     })
@@ -112,10 +119,10 @@ export function launchBrowser() {
 /**
  * A fresh context (empty storage) and page on the server's origin. The system
  * appearance is fixed to light so the theme starts the same everywhere.
- * `initScript` runs before the page's own scripts. Uncaught page failures are
+ * `initScript` (called with `initArg`) runs before the page's own scripts. Uncaught page failures are
  * collected in `pageErrors`; `close()` reports them.
  */
-export async function openPage(browser, server, { initScript, colorScheme = 'light' } = {}) {
+export async function openPage(browser, server, { initScript, initArg, colorScheme = 'light' } = {}) {
   const context = await browser.newContext({
     baseURL: server.baseUrl,
     timezoneId: ZONE,
@@ -124,7 +131,7 @@ export async function openPage(browser, server, { initScript, colorScheme = 'lig
     viewport: { width: 1280, height: 800 },
   })
   context.setDefaultTimeout(WAIT_MS)
-  if (initScript) await context.addInitScript(initScript)
+  if (initScript) await context.addInitScript(initScript, initArg)
   const page = await context.newPage()
   const pageErrors = []
   page.on('pageerror', (error) => pageErrors.push(error.message))
@@ -136,6 +143,16 @@ export async function openPage(browser, server, { initScript, colorScheme = 'lig
       await context.close()
       if (pageErrors.length > 0) throw new Error(`uncaught failures in the page:\n${pageErrors.join('\n')}`)
     },
+  }
+}
+
+/** Runs `journey(page)` on a fresh page, then closes it and fails on uncaught page errors. */
+export async function withPage(browser, server, journey, options) {
+  const session = await openPage(browser, server, options)
+  try {
+    await journey(session.page)
+  } finally {
+    await session.close()
   }
 }
 

@@ -37,6 +37,34 @@ bool effective(const Overrides& o, const std::string& role, const std::string& k
 
 }  // namespace
 
+// The stored pairs of one role, as one prepared statement per pooled session:
+// every signed-in request that checks a key runs it.
+struct AccessControl::RoleOverrides {
+  std::string org_id, role;
+  std::string permission;
+  int granted = 0;
+  soci::statement st;
+
+  explicit RoleOverrides(soci::session& sql)
+      : st((sql.prepare << "SELECT permission, granted FROM role_permissions "
+                           "WHERE org_id = :org AND role = :role",
+            soci::into(permission), soci::into(granted), soci::use(org_id), soci::use(role))) {}
+
+  Overrides run(const std::string& org, const std::string& r) {
+    org_id = org;
+    role = r;
+    Overrides out;
+    st.execute();
+    while (st.fetch()) out[{role, permission}] = granted != 0;
+    return out;
+  }
+};
+
+AccessControl::AccessControl(Database& db, const Clock& clock)
+    : db_(db), clock_(clock), role_overrides_(db) {}
+
+AccessControl::~AccessControl() = default;
+
 bool AccessControl::can(const Principal& who, const std::string& key) const {
   if (who.role == "owner") return true;
   const auto keys = granted_keys(who.org_id, who.role);
@@ -58,8 +86,8 @@ std::vector<std::string> AccessControl::granted_keys(const std::string& org_id,
                                                      const std::string& role) const {
   std::vector<std::string> out;
   if (!is_office_role(role)) return out;
-  const auto overrides = db_.with_session(
-      [&](soci::session& sql) { return load_overrides(sql, org_id, &role); });
+  const auto overrides =
+      role_overrides_.with(db_, [&](RoleOverrides& q) { return q.run(org_id, role); });
   for (const auto& k : permission_keys()) {
     if (effective(overrides, role, k.key)) out.emplace_back(k.key);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/database.hpp"
+#include "db/per_session.hpp"
 #include "http/request_context.hpp"
 #include "time/clock.hpp"
 
@@ -21,7 +22,8 @@ struct RoleGrant {
 
 class AccessControl {
  public:
-  AccessControl(Database& db, const Clock& clock) : db_(db), clock_(clock) {}
+  AccessControl(Database& db, const Clock& clock);
+  ~AccessControl();
 
   // Throws a 403 ApiError naming the permission when the caller's role lacks it.
   void require(const Principal& who, const std::string& key) const;
@@ -40,8 +42,11 @@ class AccessControl {
   bool has_override(const std::string& org_id) const;
 
  private:
+  struct RoleOverrides;
+
   Database& db_;
   const Clock& clock_;
+  mutable PerSession<RoleOverrides> role_overrides_;
 };
 
 }  // namespace tandor

@@ -29,6 +29,39 @@ VerifiedToken verified_or_throw(const TokenService& tokens, const std::string& t
 
 }  // namespace
 
+// The account behind a token, as one prepared statement per pooled session.
+struct RequestAuthenticator::UserLookup {
+  std::string user_id;
+  Principal p;
+  int user_active = 0;
+  int org_active = 0;
+  long long valid_after = 0;
+  soci::statement st;
+
+  explicit UserLookup(soci::session& sql)
+      : st((sql.prepare << "SELECT u.org_id, u.role, u.full_name, u.active, "
+                           "u.tokens_valid_after, o.active FROM users u "
+                           "JOIN organisations o ON o.id = u.org_id WHERE u.id = :id",
+            soci::into(p.org_id), soci::into(p.role), soci::into(p.full_name),
+            soci::into(user_active), soci::into(valid_after), soci::into(org_active),
+            soci::use(user_id))) {}
+
+  bool run(const std::string& id) {
+    user_id = id;
+    const bool found = st.execute(true);
+    // Step to the end: an unfinished SQLite statement keeps its read snapshot
+    // open, and this session would go on seeing the account as it was.
+    while (st.fetch()) {
+    }
+    return found;
+  }
+};
+
+RequestAuthenticator::RequestAuthenticator(Database& db, const TokenService& tokens)
+    : db_(db), tokens_(tokens), lookups_(db) {}
+
+RequestAuthenticator::~RequestAuthenticator() = default;
+
 void RequestAuthenticator::authenticate(RequestContext& ctx, Access access) const {
   if (access == Access::open) return;
   const auto token = bearer_token(ctx);
@@ -47,20 +80,14 @@ void RequestAuthenticator::authenticate_user(RequestContext& ctx, const std::str
   const long long issued_ms = t.payload.value("iat", 0LL) * 1000;
 
   Principal p;
-  int user_active = 0, org_active = 0;
-  long long valid_after = 0;
-  bool found = false;
-  db_.with_session([&](soci::session& sql) {
-    sql << "SELECT u.org_id, u.role, u.full_name, u.active, u.tokens_valid_after, o.active "
-           "FROM users u JOIN organisations o ON o.id = u.org_id WHERE u.id = :id",
-        soci::into(p.org_id), soci::into(p.role), soci::into(p.full_name), soci::into(user_active),
-        soci::into(valid_after), soci::into(org_active), soci::use(user_id);
-    found = sql.got_data();
+  bool refused = true;
+  lookups_.with(db_, [&](UserLookup& q) {
+    if (!q.run(user_id)) return;
+    refused = q.p.org_id != org_claim || !q.user_active || !q.org_active ||
+              issued_ms < q.valid_after || !is_office_role(q.p.role);
+    p = q.p;
   });
-  if (!found || p.org_id != org_claim || !user_active || !org_active ||
-      issued_ms < valid_after || !is_office_role(p.role)) {
-    throw unauthorized(kInvalid);
-  }
+  if (refused) throw unauthorized(kInvalid);
   p.user_id = user_id;
   ctx.principal = std::move(p);
 }

@@ -5,14 +5,18 @@
 
 #include "auth/tokens.hpp"
 #include "db/database.hpp"
+#include "db/per_session.hpp"
 #include "http/dispatcher.hpp"
 
 namespace tandor {
 
 class RequestAuthenticator final : public Authenticator {
  public:
-  RequestAuthenticator(Database& db, const TokenService& tokens) : db_(db), tokens_(tokens) {}
+  RequestAuthenticator(Database& db, const TokenService& tokens);
+  ~RequestAuthenticator() override;
   void authenticate(RequestContext& ctx, Access access) const override;
+
+  struct UserLookup;
 
  private:
   void authenticate_user(RequestContext& ctx, const std::string& token) const;
@@ -20,6 +24,7 @@ class RequestAuthenticator final : public Authenticator {
 
   Database& db_;
   const TokenService& tokens_;
+  mutable PerSession<UserLookup> lookups_;
 };
 
 }  // namespace tandor

@@ -21,7 +21,7 @@ std::string redact_password(const std::string& url) {
 }  // namespace
 
 Database::Database(const std::string& url, size_t pool_size)
-    : pool_(std::make_unique<soci::connection_pool>(pool_size)) {
+    : pool_size_(pool_size), pool_(std::make_unique<soci::connection_pool>(pool_size)) {
   const bool pg = starts_with(url, "postgresql://") || starts_with(url, "postgres://");
   dialect_ = pg ? Dialect::postgresql : Dialect::sqlite;
   std::string path = url;

@@ -29,6 +29,19 @@ class Database {
     return f(sql);
   }
 
+  // Like with_session, but also hands over the session's slot number
+  // (0..pool_size()-1), so callers can keep prepared statements per session.
+  template <class F>
+  auto with_slot(F&& f) {
+    struct Lease {
+      soci::connection_pool& pool;
+      size_t slot;
+      ~Lease() { pool.give_back(slot); }
+    } lease{*pool_, pool_->lease()};
+    return f(pool_->at(lease.slot), lease.slot);
+  }
+  size_t pool_size() const { return pool_size_; }
+
   // Runs f inside a transaction that holds the write lock from its start on SQLite
   // (BEGIN IMMEDIATE), so concurrent writers wait instead of failing mid-way.
   template <class F>
@@ -57,6 +70,7 @@ class Database {
   void begin(soci::session& sql) const;
 
   Dialect dialect_;
+  size_t pool_size_;
   std::string description_;
   std::unique_ptr<soci::connection_pool> pool_;
 };

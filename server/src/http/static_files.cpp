@@ -54,7 +54,8 @@ bool accepts_brotli(std::string_view header) {
     const auto semi = element.find(';');
     const auto coding = trim(element.substr(0, semi));
     if (!iequals(coding, "br")) continue;
-    const auto params = semi == std::string_view::npos ? std::string_view() : element.substr(semi + 1);
+    const auto params =
+        semi == std::string_view::npos ? std::string_view() : element.substr(semi + 1);
     if (weight_of(params) > 0) return true;
   }
   return false;

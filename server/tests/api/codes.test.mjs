@@ -46,6 +46,14 @@ describe('verification codes', () => {
     assert.equal((await server.login(email, 'password1')).status, 403);
   });
 
+  it('count wrong codes sent at the same time', async () => {
+    const { email, code } = await registered();
+    const replies = await Promise.all(Array.from({ length: 10 }, () => verify(email, wrongCode(code))));
+    for (const r of replies) assert.ok([400, 429].includes(r.status), r.text);
+    const r = await verify(email, code);
+    assert.equal(r.status, 429, `ten simultaneous guesses use up the five attempts: ${r.text}`);
+  });
+
   it('accept the right code after four wrong ones', async () => {
     const { email, code } = await registered();
     for (let i = 0; i < 4; i++) assert.equal((await verify(email, wrongCode(code))).status, 400);

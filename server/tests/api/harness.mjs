@@ -14,7 +14,9 @@
 //   TANDOR_SERVER_BIN   server binary (default: build/server/tandor-server)
 //   TANDOR_TEST_DB      "sqlite" (default) or "postgres"
 //   TANDOR_TEST_PG_URL  admin URL of a PostgreSQL server, needed for "postgres";
-//                       every server gets a database of its own, dropped at the end
+//                       every server gets a database of its own, dropped at the
+//                       end. A query string on it (?sslmode=disable) is kept on
+//                       each server's database URL.
 import { after, before } from 'node:test';
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -139,14 +141,25 @@ function psql(url, sql) {
 
 export class TestServer {
   // extraArgs: further server flags, e.g. ['--min-desktop-version', '1.10.0'].
-  constructor({ extraArgs = [] } = {}) {
+  // dataDirPrefix: name prefix of the temporary data directory.
+  // plainPgUrl: drop any query string of TANDOR_TEST_PG_URL from the database URL.
+  constructor({ extraArgs = [], dataDirPrefix = 'tandor-api-', plainPgUrl = false } = {}) {
     this.extraArgs = extraArgs;
+    this.dataDirPrefix = dataDirPrefix;
+    this.plainPgUrl = plainPgUrl;
     this.child = null;
     this.output = '';
   }
 
+  // Creates the data directory and database on the first call; later calls
+  // (see restart) run a new process over the same ones.
   async start() {
-    this.dataDir = mkdtempSync(path.join(os.tmpdir(), 'tandor-api-'));
+    if (!this.dataDir) this.prepareStorage();
+    return this.startProcess();
+  }
+
+  prepareStorage() {
+    this.dataDir = mkdtempSync(path.join(os.tmpdir(), this.dataDirPrefix));
     this.dbArgs = [];
     if (DB_KIND === 'postgres') {
       const admin = process.env.TANDOR_TEST_PG_URL;
@@ -156,8 +169,12 @@ export class TestServer {
       psql(admin, `CREATE DATABASE ${this.pgName}`);
       const url = new URL(admin);
       url.pathname = `/${this.pgName}`;
+      if (this.plainPgUrl) url.search = '';
       this.dbArgs = ['--database', url.toString()];
     }
+  }
+
+  async startProcess() {
     const args = [
       '--data-dir', this.dataDir,
       '--listen', '127.0.0.1:0',
@@ -166,6 +183,7 @@ export class TestServer {
       ...this.dbArgs,
       ...this.extraArgs,
     ];
+    this.output = '';
     this.child = spawn(SERVER_BIN, args, { stdio: ['ignore', 'pipe', 'pipe'] });
     const child = this.child;
     this.port = await new Promise((resolve, reject) => {
@@ -191,7 +209,12 @@ export class TestServer {
     return this;
   }
 
-  async stop() {
+  async restart() {
+    await this.stopProcess();
+    return this.startProcess();
+  }
+
+  async stopProcess() {
     const child = this.child;
     if (child && child.exitCode === null && child.signalCode === null) {
       const exited = new Promise((resolve) => child.once('exit', resolve));
@@ -201,6 +224,10 @@ export class TestServer {
       clearTimeout(timer);
     }
     this.child = null;
+  }
+
+  async stop() {
+    await this.stopProcess();
     if (this.pgName) {
       try {
         psql(this.pgAdminUrl, `DROP DATABASE IF EXISTS ${this.pgName} WITH (FORCE)`);

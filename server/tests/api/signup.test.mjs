@@ -77,4 +77,14 @@ describe('sign-up', () => {
     assert.equal(wrong.status, 401, wrong.text);
     assert.deepEqual(wrong.json, { error: 'Invalid email or password.' });
   });
+
+  it('lets only one of several simultaneous registrations of an address through', async () => {
+    const email = uniqueEmail('race');
+    const replies = await Promise.all(
+      [1, 2, 3].map((n) => server.register({ orgName: `Race Org ${n}`, email, password: 'password1' })),
+    );
+    const statuses = replies.map((r) => r.status).sort();
+    assert.deepEqual(statuses, [200, 409, 409], replies.map((r) => r.text).join('\n'));
+    assert.equal(server.outbox(email).length, 1);
+  });
 });

@@ -61,3 +61,15 @@ describe('sign-in failures from one client', () => {
     assert.equal(real.status, 429, `the right password of another address is refused too: ${real.text}`);
   });
 });
+
+describe('simultaneous sign-in failures for one address', () => {
+  const server = useServer();
+
+  it('are all counted', async () => {
+    const { email } = await server.signUpAndVerify('Burst Org', uniqueEmail('burst'), 'password1');
+    const replies = await Promise.all(Array.from({ length: 8 }, (_, i) => server.login(email, `wrong-${i}`)));
+    for (const r of replies) assert.ok([401, 429].includes(r.status), r.text);
+    const r = await server.login(email, 'password1');
+    assert.equal(r.status, 429, r.text);
+  });
+});

@@ -1,11 +1,11 @@
+#include "http/static_files.hpp"
+
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
 #include <string>
-
-#include "http/static_files.hpp"
 
 namespace tandor {
 namespace {
@@ -64,7 +64,8 @@ TEST_P(StaticFileEncoding, SendsBrotliOnlyWhenAccepted) {
   EXPECT_EQ(r.status, 200u);
   EXPECT_EQ(r.content_type, "text/html; charset=utf-8");
   EXPECT_EQ(r.body, c.brotli ? kIndexBr : kIndex);
-  EXPECT_EQ(header(r, "Content-Encoding"), c.brotli ? std::optional<std::string>("br") : std::nullopt);
+  EXPECT_EQ(header(r, "Content-Encoding"),
+            c.brotli ? std::optional<std::string>("br") : std::nullopt);
   EXPECT_EQ(header(r, "Vary"), "Accept-Encoding");
   EXPECT_EQ(header(r, "X-Content-Type-Options"), "nosniff");
 }
@@ -73,13 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StaticFileEncoding,
     ::testing::Values(EncodingCase{"gzip, deflate, br, zstd", true}, EncodingCase{"br", true},
                       EncodingCase{"BR", true}, EncodingCase{" gzip ,br ", true},
-                      EncodingCase{"gzip;q=1.0, br;q=0.5", true},
-                      EncodingCase{"br; q=0.001", true}, EncodingCase{"", false},
-                      EncodingCase{"gzip, deflate", false}, EncodingCase{"identity", false},
-                      EncodingCase{"brotli", false}, EncodingCase{"*", false},
-                      EncodingCase{"br;q=0", false}, EncodingCase{"br; q=0.000", false},
-                      EncodingCase{"gzip, br;q=0", false}, EncodingCase{"br;Q=0", false},
-                      EncodingCase{"br;q=zero", false}));
+                      EncodingCase{"gzip;q=1.0, br;q=0.5", true}, EncodingCase{"br; q=0.001", true},
+                      EncodingCase{"", false}, EncodingCase{"gzip, deflate", false},
+                      EncodingCase{"identity", false}, EncodingCase{"brotli", false},
+                      EncodingCase{"*", false}, EncodingCase{"br;q=0", false},
+                      EncodingCase{"br; q=0.000", false}, EncodingCase{"gzip, br;q=0", false},
+                      EncodingCase{"br;Q=0", false}, EncodingCase{"br;q=zero", false}));
 
 struct CacheCase {
   std::string path;

@@ -1,0 +1,118 @@
+// The role matrix: its defaults, the owner's fixed column and changes to it.
+import { describe, it, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { PERMISSION_KEYS, ROLES, uniqueEmail, useServer } from './harness.mjs';
+
+const server = useServer();
+
+const SHIFT_AND_REQUEST_KEYS = [
+  'shifts.create',
+  'shifts.edit',
+  'shifts.cancel',
+  'shifts.reassign',
+  'requests.view',
+  'swaps.manage',
+  'claims.manage',
+  'time_off.manage',
+];
+const DEFAULT_GRANTS = {
+  owner: PERMISSION_KEYS,
+  manager: [...SHIFT_AND_REQUEST_KEYS, 'staff.manage', 'clients.manage', 'reports.view', 'service_types.manage'],
+  scheduler: [...SHIFT_AND_REQUEST_KEYS, 'reports.view'],
+  office_user: ['reports.view'],
+};
+
+describe('role permissions', () => {
+  let owner;
+  before(async () => {
+    owner = await server.signUpAndVerify('Matrix Org', uniqueEmail('matrix'), 'password1');
+  });
+  const roles = () => server.api('GET', '/api/permissions/roles', { token: owner.token });
+  const change = (body) => server.api('PUT', '/api/permissions/roles', { token: owner.token, body });
+
+  it('start from the default matrix', async () => {
+    const r = await roles();
+    assert.equal(r.status, 200, r.text);
+    assert.equal(r.json.length, ROLES.length * PERMISSION_KEYS.length);
+    const seen = new Set();
+    for (const row of r.json) {
+      const pair = `${row.role} ${row.permission}`;
+      assert.ok(!seen.has(pair), `duplicate ${pair}`);
+      seen.add(pair);
+      assert.equal(typeof row.granted, 'boolean', pair);
+    }
+    for (const role of ROLES) {
+      for (const key of PERMISSION_KEYS) {
+        const row = r.json.find((x) => x.role === role && x.permission === key);
+        assert.ok(row, `missing ${role} ${key}`);
+        assert.equal(row.granted, DEFAULT_GRANTS[role].includes(key), `${role} ${key}`);
+      }
+    }
+    const status = await server.api('GET', '/api/onboarding/status', { token: owner.token });
+    assert.equal(status.json.has_permission_override, false);
+  });
+
+  it('refuse bad changes and name the field', async () => {
+    const cases = [
+      [{ role: 'owner', permission: 'reports.view', granted: false }, 403, null],
+      [{ role: 'admin', permission: 'reports.view', granted: true }, 400, 'role'],
+      [{ role: 'Manager', permission: 'reports.view', granted: true }, 400, 'role'],
+      [{ role: 'manager', permission: 'reports.delete', granted: true }, 400, 'permission'],
+      [{ role: 'manager', permission: 'reports.view', granted: 'true' }, 400, 'granted'],
+      [{ role: 'manager', permission: 'reports.view', granted: 1 }, 400, 'granted'],
+      [{ role: 'manager', permission: 'reports.view' }, 400, 'granted'],
+      [{ permission: 'reports.view', granted: true }, 400, 'role'],
+      [{ role: 'manager', granted: true }, 400, 'permission'],
+    ];
+    for (const [body, status, field] of cases) {
+      const r = await change(body);
+      assert.equal(r.status, status, `${JSON.stringify(body)}: ${r.text}`);
+      assert.equal(typeof r.json?.error, 'string', JSON.stringify(body));
+      if (field) assert.match(r.json.error, new RegExp(`\\b${field}\\b`), JSON.stringify(body));
+    }
+    const after = await roles();
+    const owners = after.json.filter((x) => x.role === 'owner');
+    assert.ok(owners.every((x) => x.granted), 'the owner column stays granted');
+    assert.equal(
+      after.json.find((x) => x.role === 'manager' && x.permission === 'reports.view').granted,
+      true,
+      'refused changes leave the matrix alone',
+    );
+    const status = await server.api('GET', '/api/onboarding/status', { token: owner.token });
+    assert.equal(status.json.has_permission_override, false);
+  });
+
+  it('apply a change to the matrix and mark the override', async () => {
+    const cases = [
+      ['manager', 'agents.manage', true],
+      ['scheduler', 'shifts.cancel', false],
+      ['office_user', 'requests.view', true],
+    ];
+    for (const [role, permission, granted] of cases) {
+      const r = await change({ role, permission, granted });
+      assert.ok(r.status >= 200 && r.status < 300, `${role} ${permission}: ${r.status} ${r.text}`);
+    }
+    const rows = (await roles()).json;
+    assert.equal(rows.length, ROLES.length * PERMISSION_KEYS.length, 'a change updates a row, never adds one');
+    for (const [role, permission, granted] of cases) {
+      assert.equal(rows.find((x) => x.role === role && x.permission === permission).granted, granted);
+    }
+    const status = await server.api('GET', '/api/onboarding/status', { token: owner.token });
+    assert.equal(status.json.has_permission_override, true);
+
+    const me = await server.api('GET', '/api/permissions/me', { token: owner.token });
+    assert.deepEqual([...me.json].sort(), [...PERMISSION_KEYS].sort());
+  });
+
+  it('take the same change twice without harm', async () => {
+    for (let i = 0; i < 2; i++) {
+      const r = await change({ role: 'manager', permission: 'locations.manage', granted: true });
+      assert.ok(r.status >= 200 && r.status < 300, r.text);
+    }
+    const rows = (await roles()).json;
+    assert.equal(rows.filter((x) => x.role === 'manager' && x.permission === 'locations.manage').length, 1);
+  });
+
+  it.todo('a changed grant reaches a manager at the next sign-in (needs team members: POST /api/users)');
+  it.todo('a manager without settings.manage is refused settings changes (needs team members: POST /api/users)');
+});
