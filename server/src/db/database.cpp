@@ -4,7 +4,10 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include <filesystem>
+
+#include "db/postgres_url.hpp"
 #include <regex>
+#include <stdexcept>
 
 namespace tandor {
 
@@ -23,9 +26,13 @@ std::string redact_password(const std::string& url) {
 Database::Database(const std::string& url, size_t pool_size)
     : pool_size_(pool_size), pool_(std::make_unique<soci::connection_pool>(pool_size)) {
   const bool pg = starts_with(url, "postgresql://") || starts_with(url, "postgres://");
+  if (!pg && !starts_with(url, "sqlite:")) {
+    throw std::invalid_argument(
+        "the database URL must start with postgresql:// or sqlite: (for example sqlite:/var/lib/"
+        "tandor/tandor.db)");
+  }
   dialect_ = pg ? Dialect::postgresql : Dialect::sqlite;
-  std::string path = url;
-  if (!pg && starts_with(url, "sqlite:")) path = url.substr(7);
+  const std::string path = pg ? std::string() : url.substr(7);
   if (!pg) {
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);
@@ -35,7 +42,8 @@ Database::Database(const std::string& url, size_t pool_size)
   for (size_t i = 0; i < pool_size; ++i) {
     soci::session& s = pool_->at(i);
     if (pg) {
-      s.open(soci::postgresql, url);
+      s.open(soci::postgresql, postgres_keywords(url));
+      s << "SET client_min_messages TO warning";
     } else {
       // Paths with spaces need quoting in SOCI's connect string.
       s.open(soci::sqlite3, "db=\"" + path + "\" timeout=30");

@@ -15,7 +15,8 @@ enum class Dialect { sqlite, postgresql };
 
 class Database {
  public:
-  // url: "postgresql://…" (or "postgres://…"), "sqlite:<path>", or a plain file path.
+  // url: "postgresql://…" (or "postgres://…") or "sqlite:<path>"; anything else throws
+  // std::invalid_argument.
   Database(const std::string& url, size_t pool_size);
   ~Database();
 

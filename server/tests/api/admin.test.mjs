@@ -20,11 +20,11 @@ describe('administrators', () => {
     owner = await server.signUpAndVerify('Admin Test Org', uniqueEmail('owner'), 'password1');
   });
 
-  it('refuses a password under twelve characters at creation', () => {
+  it('refuses a password under twelve characters at creation', async () => {
     const r = server.runCli(['admin', 'create', '--email', 'short@x.io', '--name', 'Short Pass'], { input: 'elevenchars\n' });
     assert.notEqual(r.status, 0, r.stdout);
-    const login = server.api('POST', '/api/admin/login', { body: { email: 'short@x.io', password: 'elevenchars' } });
-    return login.then((res) => assert.equal(res.status, 401));
+    const login = await server.api('POST', '/api/admin/login', { body: { email: 'short@x.io', password: 'elevenchars' } });
+    assert.equal(login.status, 401, 'no administrator was created');
   });
 
   it('signs in with the right password only', async () => {

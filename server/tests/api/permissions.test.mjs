@@ -113,6 +113,57 @@ describe('role permissions', () => {
     assert.equal(rows.filter((x) => x.role === 'manager' && x.permission === 'locations.manage').length, 1);
   });
 
-  it.todo('a changed grant reaches a manager at the next sign-in (needs team members: POST /api/users)');
-  it.todo('a manager without settings.manage is refused settings changes (needs team members: POST /api/users)');
+  // A team login of the given role, signed in.
+  async function member(role) {
+    const email = uniqueEmail(role);
+    const created = await server.api('POST', '/api/users', {
+      token: owner.token,
+      body: { org_id: owner.org_id, full_name: `Mo ${role}`, email, password: 'password1', role, location_id: null },
+    });
+    assert.ok(created.status >= 200 && created.status < 300, `create ${role}: ${created.status} ${created.text}`);
+    const login = await server.login(email, 'password1');
+    assert.equal(login.status, 200, login.text);
+    assert.equal(login.json.role, role);
+    return { email, token: login.json.token };
+  }
+
+  it("follow the matrix in a member's permissions at the next sign-in", async () => {
+    // The matrix as the earlier cases left it, with one more grant and one revocation.
+    await change({ role: 'scheduler', permission: 'staff.manage', granted: true });
+    await change({ role: 'office_user', permission: 'reports.view', granted: false });
+    const rows = (await roles()).json;
+    for (const role of ['manager', 'scheduler', 'office_user']) {
+      const { email } = await member(role);
+      const again = await server.login(email, 'password1');
+      const me = await server.api('GET', '/api/permissions/me', { token: again.json.token });
+      assert.equal(me.status, 200, me.text);
+      const expected = rows.filter((r) => r.role === role && r.granted).map((r) => r.permission);
+      assert.deepEqual([...me.json].sort(), expected.sort(), role);
+    }
+  });
+
+  it('refuse settings changes to a member without settings.manage until it is granted', async () => {
+    const manager = await member('manager');
+    const refused = await server.api('PUT', '/api/settings/timezone', {
+      token: manager.token,
+      body: { timezone: 'Europe/Paris' },
+    });
+    assert.equal(refused.status, 403, refused.text);
+    assert.equal(typeof refused.json.error, 'string');
+    const features = await server.api('PUT', '/api/settings/features', {
+      token: manager.token,
+      body: { clients_enabled: false },
+    });
+    assert.equal(features.status, 403, features.text);
+    const tz = await server.api('GET', '/api/settings/timezone', { token: owner.token });
+    assert.equal(tz.json, 'UTC', 'the refused change left the zone alone');
+
+    await change({ role: 'manager', permission: 'settings.manage', granted: true });
+    const again = await server.login(manager.email, 'password1');
+    const ok = await server.api('PUT', '/api/settings/timezone', {
+      token: again.json.token,
+      body: { timezone: 'Europe/Paris' },
+    });
+    assert.equal(ok.status, 200, ok.text);
+  });
 });
