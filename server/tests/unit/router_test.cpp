@@ -22,6 +22,9 @@ struct MatchCase {
   std::map<std::string, std::string> params;
 };
 
+// Readable names in test listings (and stable ones for ctest's discovery).
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.method << " " << c.path; }
+
 class RouterMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(RouterMatch, FindsRouteAndParams) {
