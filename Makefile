@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test bench fmt demo
+.PHONY: setup build run test bench fmt fuzz
 
 setup:
 	scripts/setup
@@ -13,13 +13,17 @@ build: setup
 
 # Starts the service on the embedded default (SQLite in the data directory).
 run: build
-	$(BUILD_DIR)/server/tandor-server serve
+	BUILD_DIR=$(BUILD_DIR) scripts/run
 
 test: build
 	scripts/test
 
 bench: build
 	bench/run-all
+
+# Ten minutes of coverage-guided fuzzing of the request parser (needs clang-14).
+fuzz: build
+	cmake --build $(BUILD_DIR) --target parser_fuzz_long
 
 fmt:
 	git ls-files '*.cpp' '*.hpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,62 @@
+// Refiners that turn the mentions of one request into clauses, one per shift
+// or series, and let each clause take what the request shares.
+//
+// Grouping: mentions join the current clause until one would set a field the
+// clause already has (a second person, a second time range, another day or
+// date); that mention opens the next clause. So "Jane Mon 9-5 and Sam Tue 10-2"
+// gives two clauses whatever joins them, while "Jane, Monday, 9-5" stays one.
+//
+// Sharing: a clause missing a field takes it from the nearest clause before it
+// that names one, else the nearest after it: "Jane and Sam Monday 9-5" books
+// both on Monday, "… at Downtown, and Sam Saturdays 10-2" puts Sam at Downtown
+// too. A person who was named but is not listed is not missing, so nobody is
+// invented for them. Days, frequency and ending travel together; an ending
+// alone reaches a clause of the same kind (repeating, or a one-off day) that
+// did not say how long.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mention.hpp"
+
+namespace ai_shift_parser::rules {
+
+struct series_ending {
+  ending_kind kind = ending_kind::count;
+  int amount = 0;
+  civil_date until{};
+};
+
+struct clause {
+  std::size_t first_token = 0;  // span of the clause's own mentions
+  std::size_t last_token = 0;
+
+  std::optional<int> staff;  // an entry, or ambiguous_entry for someone unlisted
+  std::optional<int> location;
+  std::optional<int> service;
+  std::optional<int> start_minutes;
+  std::optional<int> end_minutes;
+
+  std::optional<civil_date> date;  // one-off
+  std::uint8_t days = 0;           // recurring weekdays, bit 0 = Monday
+  std::optional<frequency> freq;
+  int interval = 1;
+  std::optional<series_ending> ending;
+  std::optional<civil_date> start_date;
+  std::string start_text;  // "starting 5 June" as written
+
+  bool has_when() const { return date || days != 0 || freq; }
+  bool repeats() const { return days != 0 || freq.has_value(); }
+  bool has_time() const { return start_minutes || end_minutes; }
+};
+
+// `text` is the request the mentions' tokens index into.
+std::vector<clause> group_into_clauses(const std::vector<mention>& mentions,
+                                       const std::vector<token>& tokens, std::string_view text);
+
+void share_between_clauses(std::vector<clause>& clauses);
+
+}  // namespace ai_shift_parser::rules

@@ -1,0 +1,166 @@
+#include "name_recogniser.hpp"
+
+#include <string_view>
+
+namespace ai_shift_parser::rules {
+
+namespace {
+
+struct name_match {
+  int entry = ambiguous_entry;
+  std::size_t next = 0;  // first token after the name
+  std::size_t words = 0;
+};
+
+bool is_any_word(const token& t, std::initializer_list<std::string_view> words) {
+  if (t.kind != token_kind::word) return false;
+  for (const auto w : words) {
+    if (t.text == w) return true;
+  }
+  return false;
+}
+
+// Punctuation a name may carry inside it ("Sleep-in", "St. Mary's", "Smith & Co").
+bool is_inner_punct(const token& t) {
+  return t.is_punct("-") || t.is_punct(".") || t.is_punct("&") || t.is_punct("'");
+}
+
+// The longest listed name whose key words start at token j.
+std::optional<name_match> match_longest(const name_list& list, const std::vector<token>& t,
+                                        std::size_t j) {
+  if (list.by_key.empty() || j >= t.size() || t[j].kind == token_kind::punct) return std::nullopt;
+  std::optional<name_match> best;
+  std::string key;
+  std::size_t k = j;
+  for (std::size_t words = 1; words <= max_name_words && k < t.size(); ++words) {
+    if (t[k].kind == token_kind::punct) break;
+    if (!key.empty()) key += ' ';
+    key += t[k].text;
+    if (const auto found = list.by_key.find(key); found != list.by_key.end()) {
+      best = name_match{found->second, k + 1, words};
+    }
+    // A possessive ends a name: "Jane Smith's shift".
+    if (t[k].possessive) break;
+    ++k;
+    while (k < t.size() && is_inner_punct(t[k]) && k + 1 < t.size() &&
+           t[k + 1].kind != token_kind::punct) {
+      ++k;
+    }
+  }
+  return best;
+}
+
+// Nouns that may follow a place or a service and belong to it.
+bool is_location_suffix(const token& t) {
+  return is_any_word(t, {"site", "office", "branch", "building", "premises", "location"});
+}
+
+bool is_service_suffix(const token& t) {
+  return is_any_word(t, {"shift", "shifts", "visit", "visits", "job", "session", "sessions",
+                         "call", "calls"});
+}
+
+mention make(mention_kind kind, std::size_t first, std::size_t last, int entry) {
+  mention m;
+  m.kind = kind;
+  m.first = first;
+  m.last = last;
+  m.entry = entry;
+  return m;
+}
+
+std::optional<mention> location_after_preposition(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  if (!(is_any_word(t[i], {"at", "in", "@"}) || t[i].is_punct("@"))) return std::nullopt;
+  std::size_t j = i + 1;
+  auto found = match_longest(in.names.locations, t, j);
+  if (!found && j < t.size() && t[j].is_word("the")) found = match_longest(in.names.locations, t, ++j);
+  if (!found) return std::nullopt;
+  std::size_t last = found->next;
+  if (last < t.size() && is_location_suffix(t[last])) ++last;
+  return make(mention_kind::location, i, last, found->entry);
+}
+
+std::optional<mention> service_after_article(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  if (!is_any_word(t[i], {"for", "a", "an", "doing", "as"})) return std::nullopt;
+  std::size_t j = i + 1;
+  auto found = match_longest(in.names.services, t, j);
+  if (!found && j < t.size() && t[j].is_word("the")) found = match_longest(in.names.services, t, ++j);
+  if (!found) return std::nullopt;
+  std::size_t last = found->next;
+  if (last < t.size() && is_service_suffix(t[last])) ++last;
+  return make(mention_kind::service, i, last, found->entry);
+}
+
+// A staff member named by first name or surname alone.
+std::optional<mention> staff_by_part(const scan_input& in, std::size_t i) {
+  const token& w = in.tokens[i];
+  if (w.kind != token_kind::word) return std::nullopt;
+  if (w.info.has(common_word) ? !w.capitalised : w.info.has(reserved)) return std::nullopt;
+  const auto& staff = in.names.staff;
+  const auto first = staff.by_first.find(w.text);
+  const auto last = staff.by_last.find(w.text);
+  const bool has_first = first != staff.by_first.end();
+  const bool has_last = last != staff.by_last.end();
+  if (!has_first && !has_last) return std::nullopt;
+  int entry;
+  if (has_first && has_last) {
+    entry = first->second == last->second ? first->second : ambiguous_entry;
+  } else {
+    entry = has_first ? first->second : last->second;
+  }
+  return make(mention_kind::staff, i, i + 1, entry);
+}
+
+}  // namespace
+
+std::optional<mention> recognise_long_name(const scan_input& in, std::size_t i) {
+  if (auto m = location_after_preposition(in, i)) return m;
+  if (auto m = service_after_article(in, i)) return m;
+  const auto& t = in.tokens;
+  std::optional<mention> best;
+  std::size_t best_words = 1;
+  const std::pair<const name_list*, mention_kind> lists[] = {
+      {&in.names.staff, mention_kind::staff},
+      {&in.names.locations, mention_kind::location},
+      {&in.names.services, mention_kind::service}};
+  for (const auto& [list, kind] : lists) {
+    const auto found = match_longest(*list, t, i);
+    if (found && found->words > best_words) {
+      best_words = found->words;
+      std::size_t last = found->next;
+      if (kind == mention_kind::service && last < t.size() && is_service_suffix(t[last])) ++last;
+      if (kind == mention_kind::location && last < t.size() && is_location_suffix(t[last])) ++last;
+      best = make(kind, i, last, found->entry);
+    }
+  }
+  return best;
+}
+
+std::optional<mention> recognise_short_name(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  if (t[i].kind == token_kind::punct) return std::nullopt;
+  if (const auto staff = match_longest(in.names.staff, t, i)) {
+    return make(mention_kind::staff, i, staff->next, staff->entry);
+  }
+  if (const auto service = match_longest(in.names.services, t, i)) {
+    std::size_t last = service->next;
+    if (last < t.size() && is_service_suffix(t[last])) ++last;
+    return make(mention_kind::service, i, last, service->entry);
+  }
+  // Without a preposition a place counts only when written exactly as listed,
+  // so "the main entrance" is not the location "Main".
+  if (const auto location = match_longest(in.names.locations, t, i)) {
+    const auto& listed = in.names.locations.names[static_cast<std::size_t>(location->entry)];
+    const auto written = in.text.substr(t[i].begin, t[location->next - 1].end - t[i].begin);
+    if (written == listed && !t[i].info.has(reserved)) {
+      std::size_t last = location->next;
+      if (last < t.size() && is_location_suffix(t[last])) ++last;
+      return make(mention_kind::location, i, last, location->entry);
+    }
+  }
+  return staff_by_part(in, i);
+}
+
+}  // namespace ai_shift_parser::rules

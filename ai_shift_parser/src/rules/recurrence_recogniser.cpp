@@ -1,0 +1,327 @@
+#include "recurrence_recogniser.hpp"
+
+#include <string_view>
+
+#include "date_recogniser.hpp"
+
+namespace ai_shift_parser::rules {
+
+namespace {
+
+constexpr int max_count = 1000;
+constexpr std::uint8_t weekdays_mask = 0x1F;  // Monday to Friday
+constexpr std::uint8_t weekend_mask = 0x60;   // Saturday and Sunday
+
+bool is_any_word(const token& t, std::initializer_list<std::string_view> words) {
+  if (t.kind != token_kind::word) return false;
+  for (const auto w : words) {
+    if (t.text == w) return true;
+  }
+  return false;
+}
+
+bool is_weekday(const token& t) { return t.kind == token_kind::word && t.info.weekday >= 0; }
+
+std::uint8_t bit(int weekday) { return static_cast<std::uint8_t>(1u << weekday); }
+
+// "other", "second", "alternate", "2nd", "3rd", "2", "three" after every/each;
+// advances k and returns the interval (1 when nothing is there).
+int read_interval(const std::vector<token>& t, std::size_t& k) {
+  if (k >= t.size()) return 1;
+  if (is_any_word(t[k], {"other", "second", "alternate"})) {
+    ++k;
+    return 2;
+  }
+  if (t[k].is_word("third")) {
+    ++k;
+    return 3;
+  }
+  if (t[k].kind == token_kind::number && t[k].minutes < 0 && t[k].digits <= 2 && t[k].value >= 2) {
+    ++k;
+    return t[k - 1].value;
+  }
+  if (t[k].kind == token_kind::word && t[k].info.number >= 2) {
+    ++k;
+    return t[k - 1].info.number;
+  }
+  return 1;
+}
+
+// A count: digits, a number word, or "a"/"an" for one.
+std::optional<int> read_count(const token& t) {
+  if (t.kind == token_kind::number && t.minutes < 0 && !t.ordinal && t.digits <= 4) {
+    if (t.value < 1 || t.value > max_count) return std::nullopt;
+    return t.value;
+  }
+  if (t.kind == token_kind::word && t.info.number >= 1) return t.info.number;
+  if (t.is_word("a") || t.is_word("an") || t.is_word("one")) return 1;
+  return std::nullopt;
+}
+
+bool is_list_joint(const token& t) {
+  return t.is_punct(",") || t.is_punct("/") || t.is_punct("&") || t.is_word("and") ||
+         t.is_word("or") || t.is_punct("+");
+}
+
+bool is_range_joint(const token& t) {
+  return t.is_punct("-") || is_any_word(t, {"to", "through", "thru", "till", "til", "until"});
+}
+
+}  // namespace
+
+std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  const std::size_t n = t.size();
+  std::size_t k = i;
+  bool every = false;
+  bool on = false;
+  int interval = 1;
+  if (is_any_word(t[k], {"every", "each"})) {
+    every = true;
+    ++k;
+    interval = read_interval(t, k);
+  } else if (t[k].is_word("alternate")) {
+    every = true;
+    interval = 2;
+    ++k;
+  } else if (is_any_word(t[k], {"on", "from"})) {
+    on = true;
+    ++k;
+  }
+  if (k >= n || t[k].kind != token_kind::word) return std::nullopt;
+
+  mention m;
+  m.kind = mention_kind::days;
+  m.first = i;
+  m.interval = interval;
+  m.recurring = true;
+
+  // Collective words.
+  if (is_any_word(t[k], {"weekdays", "weekday", "workdays", "weekday's"}) ||
+      (t[k].is_word("week") && k + 1 < n && t[k + 1].is_word("days"))) {
+    m.days = weekdays_mask;
+    m.last = k + (t[k].is_word("week") ? 2 : 1);
+    return m;
+  }
+  if (t[k].is_word("weekends") || (t[k].is_word("weekend") && every)) {
+    m.days = weekend_mask;
+    m.last = k + 1;
+    return m;
+  }
+  if (!is_weekday(t[k])) return std::nullopt;
+  const bool context = every || on || t[k].capitalised;
+
+  // A range: "Mon–Fri", "Monday to Friday", wrapping past Sunday if needed.
+  if (k + 2 < n && is_range_joint(t[k + 1]) && is_weekday(t[k + 2])) {
+    const int from = t[k].info.weekday;
+    const int to = t[k + 2].info.weekday;
+    for (int d = from;; d = (d + 1) % 7) {
+      m.days |= bit(d);
+      if (d == to) break;
+    }
+    m.last = k + 3;
+    return m;
+  }
+
+  // A list: "Tuesdays and Thursdays", "Tue/Thu", "Mon, Wed and Fri".
+  bool plural = t[k].info.weekday_plural;
+  bool slash = false;
+  int count = 1;
+  m.days = bit(t[k].info.weekday);
+  std::size_t last = k + 1;
+  std::size_t j = k + 1;
+  while (j < n) {
+    std::size_t next = j;
+    if (t[next].is_punct(",") && next + 1 < n && t[next + 1].is_word("and")) ++next;
+    if (!is_list_joint(t[next])) break;
+    const bool is_slash = t[next].is_punct("/");
+    ++next;
+    if (next >= n || !is_weekday(t[next])) break;
+    slash = slash || is_slash;
+    plural = plural || t[next].info.weekday_plural;
+    m.days |= bit(t[next].info.weekday);
+    ++count;
+    last = next + 1;
+    j = next + 1;
+  }
+  if (t[k].info.weekday_ambiguous && !context && count == 1) return std::nullopt;
+
+  if (every || plural || slash || count >= 3) {
+    m.last = last;
+    return m;
+  }
+  // A singular weekday is one date; a following "and Wednesday" is another.
+  m.kind = mention_kind::date;
+  m.recurring = false;
+  m.date = next_weekday(in.today, t[k].info.weekday);
+  m.days = 0;
+  m.last = k + 1;
+  return m;
+}
+
+std::optional<mention> recognise_frequency(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  const std::size_t n = t.size();
+  mention m;
+  m.kind = mention_kind::frequency;
+  m.first = i;
+  m.last = i + 1;
+  const token& w = t[i];
+  if (w.is_word("daily") || w.is_word("nightly")) {
+    m.freq = frequency::daily;
+    return m;
+  }
+  if (w.is_word("weekly")) {
+    m.freq = frequency::weekly;
+    return m;
+  }
+  if (w.is_word("fortnightly") || w.is_word("biweekly")) {
+    m.freq = frequency::weekly;
+    m.interval = 2;
+    return m;
+  }
+  if (w.is_word("bi") && i + 2 < n && t[i + 1].is_punct("-") && t[i + 2].is_word("weekly")) {
+    m.freq = frequency::weekly;
+    m.interval = 2;
+    m.last = i + 3;
+    return m;
+  }
+  if (w.is_word("monthly")) {
+    m.freq = frequency::monthly;
+    return m;
+  }
+  // "once a week", "once a month".
+  if (w.is_word("once") && i + 2 < n && (t[i + 1].is_word("a") || t[i + 1].is_word("per"))) {
+    if (t[i + 2].is_word("week")) {
+      m.freq = frequency::weekly;
+    } else if (t[i + 2].is_word("fortnight")) {
+      m.freq = frequency::weekly;
+      m.interval = 2;
+    } else if (t[i + 2].is_word("month")) {
+      m.freq = frequency::monthly;
+    } else if (t[i + 2].is_word("day")) {
+      m.freq = frequency::daily;
+    } else {
+      return std::nullopt;
+    }
+    m.last = i + 3;
+    return m;
+  }
+  if (!is_any_word(w, {"every", "each"})) return std::nullopt;
+  std::size_t k = i + 1;
+  m.interval = read_interval(t, k);
+  if (k >= n) return std::nullopt;
+  if (is_any_word(t[k], {"day", "days", "morning", "mornings", "night", "nights", "evening",
+                         "evenings", "afternoon", "afternoons"})) {
+    m.freq = frequency::daily;
+  } else if (is_any_word(t[k], {"week", "weeks"})) {
+    m.freq = frequency::weekly;
+  } else if (is_any_word(t[k], {"fortnight", "fortnights"})) {
+    m.freq = frequency::weekly;
+    m.interval *= 2;
+  } else if (is_any_word(t[k], {"month", "months"})) {
+    m.freq = frequency::monthly;
+  } else {
+    return std::nullopt;
+  }
+  m.last = k + 1;
+  return m;
+}
+
+std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  const std::size_t n = t.size();
+  mention m;
+  m.kind = mention_kind::ending;
+  m.first = i;
+
+  // Until a date: "until 30 June", "till June 30th", "through the end of June".
+  if (is_any_word(t[i], {"until", "till", "til", "through", "thru", "ending", "ends", "to"}) ||
+      (t[i].is_word("up") && i + 1 < n && t[i + 1].is_word("to"))) {
+    std::size_t k = i + (t[i].is_word("up") ? 2 : 1);
+    if (k < n && (t[k].is_word("on") || t[k].is_word("and"))) ++k;
+    if (k < n && t[k].is_word("including")) ++k;
+    // "the end of June": the month's last day.
+    std::size_t e = k;
+    if (e < n && t[e].is_word("the")) ++e;
+    if (e + 2 < n && t[e].is_word("end") && t[e + 1].is_word("of") &&
+        t[e + 2].kind == token_kind::word && t[e + 2].info.month >= 0) {
+      const unsigned month_number = static_cast<unsigned>(t[e + 2].info.month);
+      const std::chrono::year_month ym{in.today.year(), std::chrono::month{month_number}};
+      const civil_date last_day{std::chrono::year_month_day_last{
+          ym.year(), std::chrono::month_day_last{ym.month()}}};
+      const auto date = next_month_day(in.today, month_number,
+                                       static_cast<unsigned>(last_day.day()));
+      if (!date) return std::nullopt;
+      m.ending = ending_kind::until;
+      m.date = *date;
+      m.last = e + 3;
+      return m;
+    }
+    const auto found = read_date_expression(in, k);
+    if (!found) return std::nullopt;
+    m.ending = ending_kind::until;
+    m.date = found->date;
+    m.last = found->next;
+    return m;
+  }
+
+  // A length: "for 6 weeks", "for ten shifts", "10 times", "for a fortnight".
+  std::size_t k = i;
+  if (t[k].is_word("for")) ++k;
+  if (k + 1 >= n) return std::nullopt;
+  if (t[k].is_word("a") && t[k + 1].is_word("fortnight")) {
+    m.ending = ending_kind::weeks;
+    m.amount = 2;
+    m.last = k + 2;
+    return m;
+  }
+  const auto count = read_count(t[k]);
+  if (!count) return std::nullopt;
+  const token& unit = t[k + 1];
+  if (is_any_word(unit, {"week", "weeks", "wks", "wk"})) {
+    m.ending = ending_kind::weeks;
+    m.amount = *count;
+  } else if (is_any_word(unit, {"fortnight", "fortnights"})) {
+    m.ending = ending_kind::weeks;
+    m.amount = *count * 2;
+  } else if (is_any_word(unit, {"month", "months"})) {
+    m.ending = ending_kind::months;
+    m.amount = *count;
+  } else if (is_any_word(unit, {"shifts", "shift", "visits", "visit", "occurrences",
+                                "times", "sessions", "occasions", "repeats"})) {
+    if (unit.is_word("times") && k == i) {
+      // "10 times" needs no "for"; "a times" is not English.
+      if (t[k].kind == token_kind::word && t[k].info.number < 1) return std::nullopt;
+    }
+    m.ending = ending_kind::count;
+    m.amount = *count;
+  } else {
+    return std::nullopt;
+  }
+  // A bare count with no "for" must not swallow "2 shifts" meaning two people.
+  if (k == i && m.ending == ending_kind::count && !unit.is_word("times")) return std::nullopt;
+  m.last = k + 2;
+  return m;
+}
+
+std::optional<mention> recognise_series_start(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  const std::size_t n = t.size();
+  if (!is_any_word(t[i], {"starting", "starts", "start", "from", "beginning", "commencing",
+                          "effective"})) {
+    return std::nullopt;
+  }
+  std::size_t k = i + 1;
+  if (k < n && (t[k].is_word("on") || t[k].is_word("from"))) ++k;
+  const auto found = read_date_expression(in, k);
+  if (!found) return std::nullopt;
+  mention m;
+  m.kind = mention_kind::start_date;
+  m.first = i;
+  m.last = found->next;
+  m.date = found->date;
+  return m;
+}
+
+}  // namespace ai_shift_parser::rules

@@ -1,0 +1,26 @@
+// Repetition: weekday sets ("Mon–Fri", "Monday to Friday", "weekdays",
+// "weekends", "Tuesdays and Thursdays", "Tue/Thu", "every Saturday",
+// "on Sundays", "every other Saturday"), frequencies ("daily", "weekly",
+// "every other week", "fortnightly", "biweekly", "monthly", "every 2 weeks"),
+// endings ("for 6 weeks", "for 10 shifts", "until 30 June") and series starts
+// ("starting 5 June").
+//
+// A weekday set is recurring when anything says so: every/each, a plural, a
+// range, "weekdays"/"weekends", a "/" list or a list of three or more days. A
+// lone singular weekday ("Monday", or the first of "Monday and Wednesday") is
+// a one-off date instead: the next such day on or after today.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "mention.hpp"
+
+namespace ai_shift_parser::rules {
+
+std::optional<mention> recognise_days(const scan_input& in, std::size_t i);
+std::optional<mention> recognise_frequency(const scan_input& in, std::size_t i);
+std::optional<mention> recognise_ending(const scan_input& in, std::size_t i);
+std::optional<mention> recognise_series_start(const scan_input& in, std::size_t i);
+
+}  // namespace ai_shift_parser::rules

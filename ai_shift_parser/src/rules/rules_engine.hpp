@@ -1,0 +1,36 @@
+// The deterministic rules engine: request + names-only context + today → the
+// drafts. Pure: no clock, no locale and no state of its own; the caller passes
+// today's date and the numeric date order.
+//
+// Bounded work: only the first max_request_bytes of the request are read (cut
+// at a code-point boundary) and at most max_tokens tokens of them; every
+// recogniser looks a bounded number of tokens ahead, so the work is linear in
+// the request plus the context.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "../civil_date.hpp"
+#include "../date_order.hpp"
+#include "../schema.hpp"
+
+namespace ai_shift_parser::rules {
+
+inline constexpr std::size_t max_request_bytes = 4000;
+inline constexpr std::size_t max_tokens = 1000;
+
+struct engine_input {
+  std::string_view request;  // valid UTF-8
+  std::string_view context;  // {"locations":[...],"serviceTypes":[...],"staff":[...]}
+  civil_date today;
+  date_order numeric_dates = date_order::month_first;
+};
+
+// One draft per distinct shift or series, in request order.
+parsed_schedule parse_schedule(const engine_input& input);
+// The single best draft: the clause that fills most fields, the first on a
+// tie; an empty draft when the request holds nothing.
+parsed_shift_draft parse_shift(const engine_input& input);
+
+}  // namespace ai_shift_parser::rules

@@ -1,0 +1,139 @@
+#include "scanner.hpp"
+
+#include <optional>
+
+#include "date_recogniser.hpp"
+#include "name_recogniser.hpp"
+#include "recurrence_recogniser.hpp"
+#include "time_recogniser.hpp"
+
+namespace ai_shift_parser::rules {
+
+namespace {
+
+// "(keys under the mat)", "note: gate code 1234": taken verbatim.
+std::optional<mention> recognise_marked_note(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  const std::size_t n = t.size();
+  std::size_t body = 0;
+  std::size_t last = 0;
+  std::size_t text_end = 0;
+  if (t[i].is_punct("(")) {
+    std::size_t close = i + 1;
+    while (close < n && !t[close].is_punct(")")) ++close;
+    body = i + 1;
+    last = close < n ? close + 1 : n;
+    text_end = close < n ? t[close].begin : in.text.size();
+    if (body >= close) {
+      mention empty;
+      empty.kind = mention_kind::notes;
+      empty.first = i;
+      empty.last = last;
+      return empty;
+    }
+  } else if ((t[i].is_word("note") || t[i].is_word("notes") || t[i].is_word("nb")) &&
+             i + 1 < n && (t[i + 1].is_punct(":") || t[i + 1].is_punct("-"))) {
+    body = i + 2;
+    last = n;
+    text_end = in.text.size();
+    if (body >= n) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  mention m;
+  m.kind = mention_kind::notes;
+  m.first = i;
+  m.last = last;
+  const std::size_t begin = t[body].begin;
+  m.text = std::string{in.text.substr(begin, text_end > begin ? text_end - begin : 0)};
+  return m;
+}
+
+using recogniser = std::optional<mention> (*)(const scan_input&, std::size_t);
+
+constexpr recogniser recognisers[] = {
+    recognise_marked_note, recognise_long_name,  recognise_date,      recognise_ending,
+    recognise_series_start, recognise_days,      recognise_frequency, recognise_time,
+    recognise_short_name,
+};
+
+bool could_be_unlisted_name(const token& t) {
+  return t.kind == token_kind::word && t.capitalised && !t.info.has(reserved) &&
+         !t.info.has(question) && !t.info.has(common_word);
+}
+
+bool opens_when_or_time(mention_kind kind) {
+  return kind == mention_kind::date || kind == mention_kind::days ||
+         kind == mention_kind::time || kind == mention_kind::frequency;
+}
+
+// Leftover capitalised words that stand where a person would: right before a
+// day or time, or possessive; also a listed first name followed by an unlisted
+// surname. They become staff mentions with no entry.
+void mark_unlisted_people(const scan_input& in, scan_result& result) {
+  const auto& t = in.tokens;
+  std::vector<mention> merged;
+  merged.reserve(result.mentions.size());
+  std::size_t next_mention = 0;
+  for (std::size_t p = 0; p < t.size(); ++p) {
+    while (next_mention < result.mentions.size() && result.mentions[next_mention].first < p) {
+      merged.push_back(result.mentions[next_mention++]);
+    }
+    if (!result.leftover[p] || !could_be_unlisted_name(t[p])) continue;
+    const bool before_when = next_mention < result.mentions.size() &&
+                             result.mentions[next_mention].first == p + 1 &&
+                             opens_when_or_time(result.mentions[next_mention].kind);
+    // "Jane Doe": the listed first name "Jane" is someone else.
+    if (!merged.empty() && merged.back().kind == mention_kind::staff &&
+        merged.back().last == p && merged.back().last - merged.back().first == 1 &&
+        merged.back().entry != ambiguous_entry && !t[p - 1].possessive) {
+      merged.back().entry = ambiguous_entry;
+      merged.back().last = p + 1;
+      result.leftover[p] = false;
+      continue;
+    }
+    if (!before_when && !t[p].possessive) continue;
+    mention person;
+    person.kind = mention_kind::staff;
+    person.entry = ambiguous_entry;
+    person.first = p;
+    person.last = p + 1;
+    // Take in a capitalised given name before it: "Bob Jones Monday".
+    if (p > 0 && result.leftover[p - 1] && could_be_unlisted_name(t[p - 1]) &&
+        !t[p - 1].possessive) {
+      person.first = p - 1;
+      result.leftover[p - 1] = false;
+    }
+    result.leftover[p] = false;
+    merged.push_back(person);
+  }
+  while (next_mention < result.mentions.size()) merged.push_back(result.mentions[next_mention++]);
+  result.mentions = std::move(merged);
+}
+
+}  // namespace
+
+scan_result scan(const scan_input& in) {
+  scan_result result;
+  result.leftover.assign(in.tokens.size(), true);
+  std::size_t i = 0;
+  while (i < in.tokens.size()) {
+    std::optional<mention> found;
+    for (const auto recognise : recognisers) {
+      found = recognise(in, i);
+      if (found && found->last > i) break;
+      found.reset();
+    }
+    if (!found) {
+      ++i;
+      continue;
+    }
+    for (std::size_t k = found->first; k < found->last; ++k) result.leftover[k] = false;
+    i = found->last;
+    result.mentions.push_back(std::move(*found));
+  }
+  mark_unlisted_people(in, result);
+  return result;
+}
+
+}  // namespace ai_shift_parser::rules

@@ -1,0 +1,25 @@
+// Times of day and their ranges: "9-5", "9am-5pm", "09:00-17:00",
+// "9:30 to 5:30", "noon to 8", "7 till 3", "between 9 and 5",
+// "from 8 in the morning until 4 in the afternoon", "10pm-6am", plus a lone
+// start ("at 9am", "from 10:30") or end ("until 4pm").
+//
+// An hour written without am/pm is read as a working day: a range's start at
+// 6-11 is morning, 12 is noon, 1-5 is afternoon; an unmarked end is the first
+// matching clock time after the start ("9-5" = 09:00-17:00, "10-2" =
+// 10:00-14:00). With one side marked, the other takes whichever half of the day
+// makes the shift shortest ("10-6am" = 22:00-06:00).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "mention.hpp"
+
+namespace ai_shift_parser::rules {
+
+std::optional<mention> recognise_time(const scan_input& in, std::size_t i);
+
+// The start hour (0-23) a bare working-day hour 1-12 stands for.
+int working_day_start_hour(int hour);
+
+}  // namespace ai_shift_parser::rules

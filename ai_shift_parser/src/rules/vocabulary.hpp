@@ -1,0 +1,39 @@
+// The rules engine's English vocabulary: what a word means to the recognisers.
+// The words themselves are data in vocabulary.cpp; recognisers ask about a
+// token through word_info and never spell weekdays or months themselves.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ai_shift_parser::rules {
+
+enum word_flag : std::uint32_t {
+  reserved = 1u << 0,     // never a first name or surname on its own
+  filler = 1u << 1,       // dropped from the edges of notes
+  separator = 1u << 2,    // joins two shifts: "and", "then"…
+  question = 1u << 3,     // opening a question: "what", "who"…
+  cancelling = 1u << 4,   // the request removes rather than books: "cancel"…
+  common_word = 1u << 5,  // also an everyday word ("will"): a name only when capitalised
+};
+
+struct word_info {
+  std::int8_t weekday = -1;  // Monday = 0 … Sunday = 6
+  bool weekday_plural = false;
+  bool weekday_ambiguous = false;  // "sat", "sun", "wed": need context
+  std::int8_t month = -1;          // January = 1 … December = 12
+  std::int8_t number = -1;         // number words: "one" = 1 … "twenty" = 20
+  std::uint32_t flags = 0;
+
+  bool has(word_flag flag) const { return (flags & flag) != 0; }
+};
+
+// Facts about a folded (lower-case) word; an unknown word gives an empty info.
+word_info look_up_word(std::string_view folded_word);
+
+// Multi-word fillers ("set up", "night shift") dropped from the edges of notes,
+// as space-separated folded words.
+bool is_filler_phrase(std::string_view folded_words);
+inline constexpr int longest_filler_phrase = 3;
+
+}  // namespace ai_shift_parser::rules

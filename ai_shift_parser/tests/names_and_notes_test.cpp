@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine_probe.hpp"
+#include "rules/rules_engine.hpp"
+
+namespace ai_shift_parser {
+namespace {
+
+using rules::mention_kind;
+using testing_probe::probe;
+
+const std::string context =
+    R"({"locations":["Downtown","North Wing","Main","Paris"],)"
+    R"("serviceTypes":["Cleaning","Sleep-in","Personal Care"],)"
+    R"("staff":["Jane Smith","Sam Lee","Sam Paris","Alex Monday","Zoë Brontë","Will Turner",)"
+    R"("Tom O'Brien","Jane Smith"]})";
+
+TEST(name_recogniser, finds_staff_as_listed) {
+  struct row {
+    const char* text;
+    int entry;  // -1: named but not resolvable; -2: no staff mention
+  };
+  const row rows[] = {
+      {"Jane Smith", 0},
+      {"jane smith", 0},
+      {"JANE SMITH's shift", 0},
+      {"Smith", 0},
+      {"Jane", 0},
+      {"Jane's", 0},
+      {"Sam", -1},
+      {"Sam Lee", 1},
+      {"Lee", 1},
+      {"Sam Paris", 2},
+      {"Alex Monday", 3},
+      {"Alex", 3},
+      {"zoë", 4},
+      {"ZOË BRONTË", 4},
+      {"Brontë", 4},
+      {"Bronte", -2},
+      {"Will", 5},
+      {"will", -2},
+      {"O'Brien", 6},
+      {"o’brien", 6},
+      {"Bob", -2},
+      {"Bob tomorrow", -1},
+      {"Bob's", -1},
+      {"Jane Doe", -1},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text, context);
+    const auto m = p.first(mention_kind::staff);
+    if (r.entry == -2) {
+      EXPECT_FALSE(m) << r.text;
+      continue;
+    }
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(m->entry, r.entry) << r.text;
+  }
+}
+
+TEST(name_recogniser, finds_places_and_services) {
+  struct row {
+    const char* text;
+    mention_kind kind;
+    int entry;  // -2: none of that kind
+  };
+  const row rows[] = {
+      {"at Downtown", mention_kind::location, 0},
+      {"@ Downtown", mention_kind::location, 0},
+      {"@downtown", mention_kind::location, 0},
+      {"in the North Wing", mention_kind::location, 1},
+      {"north wing", mention_kind::location, 1},
+      {"at main", mention_kind::location, 2},
+      {"Main", mention_kind::location, 2},
+      {"the main entrance", mention_kind::location, -2},
+      {"at Paris", mention_kind::location, 3},
+      {"Monday", mention_kind::staff, -2},
+      {"for Cleaning", mention_kind::service, 0},
+      {"cleaning shift", mention_kind::service, 0},
+      {"a sleep-in", mention_kind::service, 1},
+      {"a sleep in", mention_kind::service, 1},
+      {"personal care visit", mention_kind::service, 2},
+      {"for gardening", mention_kind::service, -2},
+  };
+  for (const auto& r : rows) {
+    const auto m = probe(r.text, context).first(r.kind);
+    if (r.entry == -2) {
+      EXPECT_FALSE(m) << r.text;
+    } else {
+      ASSERT_TRUE(m) << r.text;
+      EXPECT_EQ(m->entry, r.entry) << r.text;
+    }
+  }
+}
+
+TEST(rules_engine, duplicate_names_write_the_listed_text) {
+  const rules::engine_input input{"jane smith tomorrow 9-5", context, testing_probe::wednesday};
+  const auto schedule = rules::parse_schedule(input);
+  ASSERT_EQ(schedule.shifts.size(), 1u);
+  EXPECT_EQ(schedule.shifts[0].staff_name, "Jane Smith");
+}
+
+TEST(notes, keep_the_leftover_free_text) {
+  struct row {
+    const char* request;
+    const char* notes;  // "" for none
+  };
+  const row rows[] = {
+      {"Jane tomorrow 9-5, bring the keys", "bring the keys"},
+      {"Please put Jane on tomorrow 9-5 thanks", ""},
+      {"Can you book Jane for tomorrow 9-5 please", ""},
+      {"Jane tomorrow 9-5 - gate code 4821", "gate code 4821"},
+      {"Jane tomorrow 9-5 (keys under the mat, Sam has spares)", "keys under the mat, Sam has spares"},
+      {"Jane tomorrow 9-5 notes: arrive 10 minutes early", "arrive 10 minutes early"},
+      {"Jane night shift tomorrow 10pm-6am", ""},
+      {"Jane tomorrow 9-5 and lock up afterwards", "lock up afterwards"},
+      {"Urgent: Jane tomorrow 9-5", "Urgent"},
+      {"  Jane   tomorrow 9-5   take  the  van  ", "take  the  van"},
+  };
+  for (const auto& r : rows) {
+    const rules::engine_input input{r.request, context, testing_probe::wednesday};
+    const auto schedule = rules::parse_schedule(input);
+    ASSERT_EQ(schedule.shifts.size(), 1u) << r.request;
+    EXPECT_EQ(schedule.shifts[0].notes.value_or(""), r.notes) << r.request;
+  }
+}
+
+TEST(intent, questions_and_removals_give_no_drafts) {
+  const char* rows[] = {"what's on tomorrow?", "Who is working Monday 9-5?", "is Sam on tomorrow",
+                        "hey, can you show me Friday", "cancel Jane tomorrow 9-5",
+                        "Sam is off tomorrow", "Jane off Friday", "Tom is on leave Monday",
+                        "Sam called in sick today", "remove Jane from Monday 9-5"};
+  for (const char* text : rows) {
+    const rules::engine_input input{text, context, testing_probe::wednesday};
+    EXPECT_TRUE(rules::parse_schedule(input).shifts.empty()) << text;
+    EXPECT_EQ(rules::parse_shift(input), parsed_shift_draft{}) << text;
+  }
+  const rules::engine_input asked{"Can you put Jane on tomorrow 9-5?", context,
+                                  testing_probe::wednesday};
+  EXPECT_EQ(rules::parse_schedule(asked).shifts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ai_shift_parser

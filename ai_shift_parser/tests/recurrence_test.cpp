@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "engine_probe.hpp"
+#include "rules/clauses.hpp"
+#include "rules/draft_writer.hpp"
+
+namespace ai_shift_parser {
+namespace {
+
+using rules::mention_kind;
+using testing_probe::probe;
+
+std::string days_of(std::uint8_t mask) {
+  static const char* codes[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+  std::string out;
+  for (int d = 0; d < 7; ++d) {
+    if (mask & (1u << d)) out += std::string(out.empty() ? "" : ",") + codes[d];
+  }
+  return out;
+}
+
+TEST(recurrence_recogniser, reads_recurring_weekday_sets) {
+  struct row {
+    const char* text;
+    const char* days;
+    int interval;
+  };
+  const row rows[] = {
+      {"Mon–Fri", "MO,TU,WE,TH,FR", 1},
+      {"mon-fri", "MO,TU,WE,TH,FR", 1},
+      {"Monday to Friday", "MO,TU,WE,TH,FR", 1},
+      {"from Tuesday through Saturday", "TU,WE,TH,FR,SA", 1},
+      {"Fri-Mon", "MO,FR,SA,SU", 1},
+      {"weekdays", "MO,TU,WE,TH,FR", 1},
+      {"every weekday", "MO,TU,WE,TH,FR", 1},
+      {"weekends", "SA,SU", 1},
+      {"every weekend", "SA,SU", 1},
+      {"Tuesdays and Thursdays", "TU,TH", 1},
+      {"Tue/Thu", "TU,TH", 1},
+      {"every Saturday", "SA", 1},
+      {"each Wednesday", "WE", 1},
+      {"on Sundays", "SU", 1},
+      {"Mon, Wed and Fri", "MO,WE,FR", 1},
+      {"Mon, Wed, and Fri", "MO,WE,FR", 1},
+      {"every Monday and Wednesday", "MO,WE", 1},
+      {"every other Saturday", "SA", 2},
+      {"alternate Fridays", "FR", 2},
+      {"every second Sunday", "SU", 2},
+      {"Sat/Sun", "SA,SU", 1},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text);
+    const auto m = p.first(mention_kind::days);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(days_of(m->days), r.days) << r.text;
+    EXPECT_EQ(m->interval, r.interval) << r.text;
+    EXPECT_EQ(p.count(mention_kind::date), 0) << r.text;
+  }
+}
+
+TEST(recurrence_recogniser, singular_weekdays_are_one_off_dates) {
+  EXPECT_EQ(probe("Monday").count(mention_kind::date), 1);
+  EXPECT_EQ(probe("Monday and Wednesday").count(mention_kind::date), 2);
+  EXPECT_EQ(probe("Monday and Wednesday").count(mention_kind::days), 0);
+  // Everyday words that are also weekday abbreviations need a capital or context.
+  EXPECT_EQ(probe("she sat down").scanned.mentions.size(), 0u);
+  EXPECT_EQ(probe("in the sun").scanned.mentions.size(), 0u);
+  EXPECT_EQ(probe("Sat").count(mention_kind::date), 1);
+}
+
+TEST(recurrence_recogniser, reads_frequencies) {
+  struct row {
+    const char* text;
+    rules::frequency freq;
+    int interval;
+  };
+  const row rows[] = {
+      {"daily", rules::frequency::daily, 1},
+      {"every day", rules::frequency::daily, 1},
+      {"each morning", rules::frequency::daily, 1},
+      {"weekly", rules::frequency::weekly, 1},
+      {"every week", rules::frequency::weekly, 1},
+      {"once a week", rules::frequency::weekly, 1},
+      {"every other week", rules::frequency::weekly, 2},
+      {"every 2 weeks", rules::frequency::weekly, 2},
+      {"every three weeks", rules::frequency::weekly, 3},
+      {"fortnightly", rules::frequency::weekly, 2},
+      {"biweekly", rules::frequency::weekly, 2},
+      {"bi-weekly", rules::frequency::weekly, 2},
+      {"every fortnight", rules::frequency::weekly, 2},
+      {"monthly", rules::frequency::monthly, 1},
+      {"every month", rules::frequency::monthly, 1},
+  };
+  for (const auto& r : rows) {
+    const auto m = probe(r.text).first(mention_kind::frequency);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(m->freq, r.freq) << r.text;
+    EXPECT_EQ(m->interval, r.interval) << r.text;
+  }
+}
+
+TEST(recurrence_recogniser, reads_endings) {
+  struct row {
+    const char* text;
+    rules::ending_kind kind;
+    int amount;
+    const char* until;
+  };
+  const row rows[] = {
+      {"for 6 weeks", rules::ending_kind::weeks, 6, ""},
+      {"for six weeks", rules::ending_kind::weeks, 6, ""},
+      {"for a week", rules::ending_kind::weeks, 1, ""},
+      {"for a fortnight", rules::ending_kind::weeks, 2, ""},
+      {"for 3 months", rules::ending_kind::months, 3, ""},
+      {"for 10 shifts", rules::ending_kind::count, 10, ""},
+      {"for ten visits", rules::ending_kind::count, 10, ""},
+      {"8 times", rules::ending_kind::count, 8, ""},
+      {"until 30 June", rules::ending_kind::until, 0, "2027-06-30"},
+      {"until June 30th", rules::ending_kind::until, 0, "2027-06-30"},
+      {"till Dec 31", rules::ending_kind::until, 0, "2026-12-31"},
+      {"until 16 December", rules::ending_kind::until, 0, "2026-12-16"},
+      {"through 2027-03-31", rules::ending_kind::until, 0, "2027-03-31"},
+      {"until the end of February", rules::ending_kind::until, 0, "2027-02-28"},
+      {"ending 5/3", rules::ending_kind::until, 0, "2027-05-03"},
+  };
+  for (const auto& r : rows) {
+    const auto m = probe(r.text).first(mention_kind::ending);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(m->ending, r.kind) << r.text;
+    if (r.kind == rules::ending_kind::until) {
+      EXPECT_EQ(format_iso_date(m->date), r.until) << r.text;
+    } else {
+      EXPECT_EQ(m->amount, r.amount) << r.text;
+    }
+  }
+  EXPECT_EQ(probe("until 5").count(mention_kind::ending), 0);
+  EXPECT_EQ(probe("2 shifts").count(mention_kind::ending), 0);
+}
+
+TEST(rrule_writer, writes_the_canonical_order) {
+  using rules::clause;
+  using rules::ending_kind;
+  using rules::frequency;
+  const civil_date today = testing_probe::wednesday;
+  const civil_date june30{std::chrono::year{2027}, std::chrono::month{6}, std::chrono::day{30}};
+  struct row {
+    clause c;
+    const char* rule;
+  };
+  const auto with = [](std::uint8_t days, std::optional<frequency> freq, int interval,
+                       std::optional<rules::series_ending> end) {
+    clause c;
+    c.days = days;
+    c.freq = freq;
+    c.interval = interval;
+    c.ending = end;
+    return c;
+  };
+  const row rows[] = {
+      {with(0x1F, {}, 1, {}), "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"},
+      {with(0x20, {}, 2, {}), "FREQ=WEEKLY;INTERVAL=2;BYDAY=SA"},
+      {with(0, frequency::daily, 1, {}), "FREQ=DAILY"},
+      {with(0x03, frequency::daily, 1, {}), "FREQ=WEEKLY;BYDAY=MO,TU"},
+      {with(0x01, frequency::monthly, 1, {}), "FREQ=MONTHLY"},
+      {with(0x1F, {}, 1, rules::series_ending{ending_kind::weeks, 6, {}}),
+       "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=30"},
+      {with(0x20, {}, 2, rules::series_ending{ending_kind::weeks, 5, {}}),
+       "FREQ=WEEKLY;INTERVAL=2;BYDAY=SA;COUNT=3"},
+      {with(0, frequency::daily, 1, rules::series_ending{ending_kind::weeks, 2, {}}),
+       "FREQ=DAILY;COUNT=14"},
+      {with(0x10, {}, 1, rules::series_ending{ending_kind::count, 10, {}}),
+       "FREQ=WEEKLY;BYDAY=FR;COUNT=10"},
+      {with(0x10, {}, 1, rules::series_ending{ending_kind::until, 0, june30}),
+       "FREQ=WEEKLY;BYDAY=FR;UNTIL=20270630T235959Z"},
+      {with(0, frequency::monthly, 1, rules::series_ending{ending_kind::months, 6, {}}),
+       "FREQ=MONTHLY;COUNT=6"},
+      {with(0x10, {}, 1, rules::series_ending{ending_kind::months, 3, {}}),
+       "FREQ=WEEKLY;BYDAY=FR;UNTIL=20270315T235959Z"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(rules::recurrence_rule(r.c, today), r.rule);
+
+  clause one_day_for_weeks;  // "Thursday 9-5 for 4 weeks"
+  one_day_for_weeks.date = civil_date{std::chrono::year{2026}, std::chrono::month{12},
+                                      std::chrono::day{17}};
+  one_day_for_weeks.ending = rules::series_ending{ending_kind::weeks, 4, {}};
+  EXPECT_EQ(rules::recurrence_rule(one_day_for_weeks, today), "FREQ=WEEKLY;BYDAY=TH;COUNT=4");
+}
+
+TEST(draft_writer, recurring_drafts_have_no_date_and_one_offs_no_rule) {
+  rules::name_index names;
+  rules::clause recurring;
+  recurring.days = 0x01;
+  recurring.date = testing_probe::wednesday;
+  const auto a = rules::write_draft(recurring, names, testing_probe::wednesday, "");
+  EXPECT_TRUE(a.rrule);
+  EXPECT_FALSE(a.date);
+  rules::clause once;
+  once.date = testing_probe::wednesday;
+  const auto b = rules::write_draft(once, names, testing_probe::wednesday, "");
+  EXPECT_EQ(b.date, "2026-12-16");
+  EXPECT_FALSE(b.rrule);
+}
+
+TEST(clauses, split_on_repeated_fields_and_share_the_rest) {
+  const std::string context = R"({"staff":["Jane Smith","Sam Lee"],"locations":["Downtown"]})";
+  struct row {
+    const char* text;
+    std::size_t clauses;
+  };
+  const row rows[] = {
+      {"Jane, Monday, 9-5, at Downtown", 1},
+      {"Jane Monday 9-5 and Sam Tuesday 10-2", 2},
+      {"Jane Monday 9-5 Sam Tuesday 10-2", 2},
+      {"Jane and Sam Monday 9-5", 2},
+      {"Jane from 9am Monday until 5pm", 1},
+      {"Jane Monday 9-5 and 6-10", 2},
+      {"Jane tomorrow and every Friday 9-5", 2},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text, context);
+    const auto clauses = rules::group_into_clauses(p.scanned.mentions, p.tokens, p.request);
+    EXPECT_EQ(clauses.size(), r.clauses) << r.text;
+  }
+
+  const probe p("Jane Monday and Sam Tuesday 9-5 at Downtown for 3 weeks", context);
+  auto clauses = rules::group_into_clauses(p.scanned.mentions, p.tokens, p.request);
+  rules::share_between_clauses(clauses);
+  ASSERT_EQ(clauses.size(), 2u);
+  EXPECT_EQ(clauses[0].staff, 0);
+  EXPECT_EQ(clauses[0].location, 0);
+  EXPECT_EQ(clauses[0].start_minutes, 9 * 60);
+  EXPECT_EQ(clauses[0].date, civil_date(std::chrono::year{2026}, std::chrono::month{12},
+                                        std::chrono::day{21}));
+  EXPECT_TRUE(clauses[0].ending);
+  EXPECT_EQ(clauses[1].staff, 1);
+
+  // An unlisted person is named, so nobody is inherited for them.
+  const probe q("Jane Monday 9-5 and Bob Tuesday", context);
+  auto unlisted = rules::group_into_clauses(q.scanned.mentions, q.tokens, q.request);
+  rules::share_between_clauses(unlisted);
+  ASSERT_EQ(unlisted.size(), 2u);
+  EXPECT_EQ(unlisted[1].staff, rules::ambiguous_entry);
+}
+
+}  // namespace
+}  // namespace ai_shift_parser

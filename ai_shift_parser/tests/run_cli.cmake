@@ -1,0 +1,10 @@
+# Runs tandor-parse on INPUT and compares its standard output with EXPECTED.
+execute_process(COMMAND ${PARSER} INPUT_FILE ${INPUT} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "tandor-parse exited with ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${EXPECTED} RESULT_VARIABLE differs)
+if(differs)
+  file(READ ${OUTPUT} got)
+  message(FATAL_ERROR "tandor-parse output differs from ${EXPECTED}:\n${got}")
+endif()

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine_probe.hpp"
+#include "rules/draft_writer.hpp"
+
+namespace ai_shift_parser {
+namespace {
+
+using rules::mention_kind;
+using testing_probe::probe;
+
+std::string clock(const std::optional<int>& minutes) {
+  return minutes ? rules::format_clock(*minutes) : "-";
+}
+
+TEST(time_recogniser, reads_ranges_and_single_times) {
+  struct row {
+    const char* text;
+    const char* start;
+    const char* end;
+  };
+  const row rows[] = {
+      {"9-5", "09:00", "17:00"},
+      {"9–5", "09:00", "17:00"},
+      {"9 - 5", "09:00", "17:00"},
+      {"10-2", "10:00", "14:00"},
+      {"7-3", "07:00", "15:00"},
+      {"6-2", "06:00", "14:00"},
+      {"2-10", "14:00", "22:00"},
+      {"12-8", "12:00", "20:00"},
+      {"9-12", "09:00", "12:00"},
+      {"4-12", "16:00", "00:00"},
+      {"9am-5pm", "09:00", "17:00"},
+      {"9AM - 5PM", "09:00", "17:00"},
+      {"9 a.m. to 5 p.m.", "09:00", "17:00"},
+      {"9-5pm", "09:00", "17:00"},
+      {"1-5pm", "13:00", "17:00"},
+      {"9am-5", "09:00", "17:00"},
+      {"10pm-6am", "22:00", "06:00"},
+      {"10-6am", "22:00", "06:00"},
+      {"10pm-6", "22:00", "06:00"},
+      {"12am-8am", "00:00", "08:00"},
+      {"09:00-17:00", "09:00", "17:00"},
+      {"22:00-06:00", "22:00", "06:00"},
+      {"9-17", "09:00", "17:00"},
+      {"0700-1500", "07:00", "15:00"},
+      {"9:30 to 5:30", "09:30", "17:30"},
+      {"8.30-4.30", "08:30", "16:30"},
+      {"noon to 8", "12:00", "20:00"},
+      {"midday-6", "12:00", "18:00"},
+      {"4pm to midnight", "16:00", "00:00"},
+      {"7 till 3", "07:00", "15:00"},
+      {"7 til 3", "07:00", "15:00"},
+      {"9 until 5", "09:00", "17:00"},
+      {"between 9 and 5", "09:00", "17:00"},
+      {"from 8 in the morning until 4 in the afternoon", "08:00", "16:00"},
+      {"6 in the evening till 11", "18:00", "23:00"},
+      {"10 at night to 6", "22:00", "06:00"},
+      {"9 o'clock to 5 o'clock", "09:00", "17:00"},
+      {"24:00-08:00", "00:00", "08:00"},
+      {"at 9am", "09:00", "-"},
+      {"at 3", "15:00", "-"},
+      {"@ 7:30", "07:30", "-"},
+      {"from 10:30", "10:30", "-"},
+      {"starting at 2pm", "14:00", "-"},
+      {"9:15", "09:15", "-"},
+      {"until 4pm", "-", "16:00"},
+      {"finishing at 11", "-", "11:00"},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text);
+    const auto m = p.first(mention_kind::time);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(clock(m->start_minutes), r.start) << r.text;
+    EXPECT_EQ(clock(m->end_minutes), r.end) << r.text;
+  }
+}
+
+TEST(time_recogniser, leaves_numbers_that_are_not_times) {
+  const char* rows[] = {"2-3 weeks", "9", "a team of 5", "25-27", "9:75", "13pm", "0am",
+                        "2026-12-19", "555-1234", "for 6 weeks", "on the 5th", "5/3",
+                        "between 9", "room 12"};
+  for (const char* text : rows) EXPECT_EQ(probe(text).count(mention_kind::time), 0) << text;
+}
+
+}  // namespace
+}  // namespace ai_shift_parser
