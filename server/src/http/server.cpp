@@ -10,6 +10,7 @@
 #include <boost/beast/http.hpp>
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <thread>
 #include <vector>
 
@@ -120,10 +121,29 @@ class Session : public std::enable_shared_from_this<Session> {
                       });
   }
 
+  // Ends the connection after our last reply. The peer may still be sending (a
+  // body over the limit): closing with unread data makes the kernel answer with
+  // a reset that can destroy the reply in flight, so keep reading and discarding
+  // for a while, as a lingering close does, until the peer closes its side.
   void close() {
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(std::chrono::seconds(5));
+    drain();
   }
+
+  void drain() {
+    if (drained_ > kMaxDrainBytes) return;
+    stream_.async_read_some(asio::buffer(discard_),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              self->drained_ += n;
+                              if (!ec) self->drain();
+                            });
+  }
+
+  static constexpr std::size_t kMaxDrainBytes = 64 << 20;
+  std::array<char, 16 * 1024> discard_{};
+  std::size_t drained_ = 0;
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
