@@ -1,7 +1,9 @@
 // The seam between the entry points and whatever turns a request into drafts.
-// A backend receives everything a language model would be given (instruction
-// text, prompt text) plus the parts it was built from, and answers the JSON
-// text of the requested schema, or an empty text for "no answer".
+// A backend receives the parts of a request and can build from them
+// everything a language model would be given (instruction text, prompt text);
+// those texts are built on demand so that a backend without a model does not
+// pay for them. It answers the JSON text of the requested schema, or an empty
+// text for "no answer".
 #pragma once
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "civil_date.hpp"
 #include "date_order.hpp"
+#include "instructions.hpp"
 
 namespace ai_shift_parser {
 
@@ -16,12 +19,18 @@ enum class answer_schema { shift_draft, schedule };
 
 struct generation_request {
   answer_schema schema;
-  std::string_view instructions;  // shift or schedule instructions, context appended
-  std::string_view prompt;        // "Today is …. Request: …"
-  civil_date today;               // the date the prompt names
-  date_order numeric_dates;       // how 5/3 is read on this machine
-  std::string_view context;       // names-only context JSON text
-  std::string_view request;       // the request exactly as received (valid UTF-8)
+  civil_date today;          // the date the prompt names
+  date_order numeric_dates;  // how 5/3 is read on this machine
+  std::string_view context;  // names-only context JSON text
+  std::string_view request;  // the request exactly as received (valid UTF-8)
+
+  // Shift or schedule instructions, context appended.
+  std::string instructions() const {
+    return schema == answer_schema::shift_draft ? shift_instructions(context)
+                                                : schedule_instructions(context);
+  }
+  // "Today is …. Request: …"
+  std::string prompt() const { return prompt_text(format_iso_date(today), request); }
 };
 
 class parse_backend {

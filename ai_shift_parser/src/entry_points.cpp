@@ -1,5 +1,6 @@
-// The C entry points: convert the texts, build the instructions and prompt,
-// ask the backend, and hand back an owned copy of its answer.
+// The C entry points: convert the texts, ask the backend (which builds the
+// instructions and prompt if it needs them), and hand back an owned copy of
+// its answer.
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -7,7 +8,6 @@
 #include <string_view>
 
 #include "ai_shift_parser.h"
-#include "instructions.hpp"
 #include "rules_backend.hpp"
 #include "utf8.hpp"
 
@@ -33,14 +33,10 @@ ai_text parse(answer_schema schema, std::optional<civil_date> today, std::string
               std::string_view context) {
   try {
     if (!today || !is_valid_utf8(request) || !is_valid_utf8(context)) return owned_copy({});
-    const std::string instructions = schema == answer_schema::shift_draft
-                                         ? shift_instructions(context)
-                                         : schedule_instructions(context);
-    const std::string prompt = prompt_text(format_iso_date(*today), request);
     const rules_backend backend;
     if (!backend.is_available()) return owned_copy({});
-    const generation_request generation{schema,  instructions, prompt,  *today,
-                                        date_order_from_environment(), context, request};
+    const generation_request generation{schema, *today, date_order_from_environment(), context,
+                                        request};
     return owned_copy(backend.generate(generation));
   } catch (...) {
     return owned_copy({});

@@ -41,12 +41,15 @@ void append_draft(std::string& out, const parsed_shift_draft& draft) {
 
 std::string to_json(const parsed_shift_draft& draft) {
   std::string out;
+  out.reserve(256);  // a full draft; saves regrowing the answer
   append_draft(out, draft);
   return out;
 }
 
 std::string to_json(const parsed_schedule& schedule) {
-  std::string out = "{\"shifts\":[";
+  std::string out;
+  out.reserve(16 + 256 * schedule.shifts.size());
+  out += "{\"shifts\":[";
   for (std::size_t i = 0; i < schedule.shifts.size(); ++i) {
     if (i != 0) out += ',';
     append_draft(out, schedule.shifts[i]);

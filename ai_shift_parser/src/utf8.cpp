@@ -1,6 +1,8 @@
 #include "utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace ai_shift_parser {
 
@@ -20,22 +22,9 @@ char32_t decode(std::string_view text, std::size_t& i) {
   return cp;
 }
 
-void encode(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+// Bytes in the sequence a byte leads (1 for a stray continuation byte).
+std::size_t sequence_length(unsigned char b0) {
+  return b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 1;
 }
 
 char32_t lower(char32_t cp) {
@@ -55,56 +44,102 @@ char32_t lower(char32_t cp) {
 
 }  // namespace
 
+std::size_t valid_sequence_length(std::string_view text, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) return 1;
+  std::size_t extra;
+  char32_t min;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    extra = 1;
+    min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    extra = 2;
+    min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3;
+    min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - i <= extra) return 0;
+  char32_t cp = b0 & (0x3F >> extra);
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return extra + 1;
+}
+
 bool is_valid_utf8(std::string_view text) {
   std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
+  while (i < text.size()) {
+    // Eight ASCII bytes at a time: none has its high bit set.
+    if (text.size() - i >= 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, text.data() + i, 8);
+      if ((chunk & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
     }
-    std::size_t extra;
-    char32_t min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      extra = 1;
-      min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      extra = 2;
-      min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      extra = 3;
-      min = 0x10000;
-    } else {
-      return false;
-    }
-    if (n - i <= extra) return false;
-    char32_t cp = b0 & (0x3F >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += extra + 1;
+    const std::size_t length = valid_sequence_length(text, i);
+    if (length == 0) return false;
+    i += length;
   }
   return true;
 }
 
-std::string fold_case(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void fold_case_into(std::string_view text, char* out) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) {
-      out += static_cast<char>(b0 >= 'A' && b0 <= 'Z' ? b0 + 32 : b0);
+      out[i] = static_cast<char>(b0 >= 'A' && b0 <= 'Z' ? b0 + 32 : b0);
       ++i;
-      continue;
+    } else if (b0 >= 0xC0 && b0 < 0xE0 && i + 1 < text.size()) {
+      // Every capital the fold maps is a two-byte code point and so is its
+      // lower-case letter.
+      const char32_t cp = lower(((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu));
+      out[i] = static_cast<char>(0xC0 | (cp >> 6));
+      out[i + 1] = static_cast<char>(0x80 | (cp & 0x3F));
+      i += 2;
+    } else {
+      // Longer code points fold to themselves.
+      const std::size_t length = std::min(sequence_length(b0), text.size() - i);
+      for (std::size_t k = 0; k < length; ++k) out[i + k] = text[i + k];
+      i += length;
     }
-    encode(out, lower(decode(text, i)));
   }
+}
+
+std::string fold_case(std::string_view text) {
+  std::string out(text.size(), '\0');
+  fold_case_into(text, out.data());
   return out;
+}
+
+bool is_folded(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+      if (b0 >= 'A' && b0 <= 'Z') return false;
+      ++i;
+    } else if (b0 >= 0xC0 && b0 < 0xE0 && i + 1 < text.size()) {
+      const char32_t cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+      if (lower(cp) != cp) return false;
+      i += 2;
+    } else {
+      i += sequence_length(b0);
+    }
+  }
+  return true;
 }
 
 bool starts_upper(std::string_view text) {

@@ -11,10 +11,21 @@ namespace ai_shift_parser {
 
 bool is_valid_utf8(std::string_view text);
 
+// Bytes of the well-formed sequence starting at text[i] (1 for ASCII), or 0
+// when the bytes there are not valid UTF-8.
+std::size_t valid_sequence_length(std::string_view text, std::size_t i);
+
 // Lower-cases ASCII letters and the capitals of Latin-1, Latin Extended-A,
 // basic Greek and Cyrillic; everything else is copied. Enough to match
 // "ZOË BRONTË" to "Zoë Brontë"; the input must be valid UTF-8.
 std::string fold_case(std::string_view text);
+
+// The same fold written to out[0 .. text.size()): the fold never changes how
+// many bytes a code point takes, so the folded text is exactly as long.
+void fold_case_into(std::string_view text, char* out);
+
+// True when fold_case(text) == text, without writing anything.
+bool is_folded(std::string_view text);
 
 // True when the first code point is an upper-case letter (ASCII or one the
 // fold above maps).

@@ -17,14 +17,17 @@ inline const civil_date wednesday{std::chrono::year{2026}, std::chrono::month{12
 
 struct probe {
   std::string request;
+  std::string context;  // the names view it
+  rules::text_arena folded_words;
   std::vector<rules::token> tokens;
   rules::name_index names;
   rules::scan_result scanned;
 
-  probe(std::string text, const std::string& context = "{}", civil_date today = wednesday,
+  probe(std::string text, std::string context_text = "{}", civil_date today = wednesday,
         date_order order = date_order::month_first)
       : request(std::move(text)),
-        tokens(rules::tokenize(request, 1000)),
+        context(std::move(context_text)),
+        tokens(rules::tokenize(request, 1000, folded_words)),
         names(rules::build_name_index(context)),
         scanned(rules::scan(rules::scan_input{request, tokens, names, today, order})) {}
 

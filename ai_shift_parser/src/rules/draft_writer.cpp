@@ -13,7 +13,7 @@ std::optional<std::string> listed(const name_list& list, const std::optional<int
   if (!entry || *entry < 0 || static_cast<std::size_t>(*entry) >= list.names.size()) {
     return std::nullopt;
   }
-  return list.names[static_cast<std::size_t>(*entry)];
+  return std::string{list.names[static_cast<std::size_t>(*entry)]};
 }
 
 bool repeats(const clause& c) { return c.repeats() || c.ending.has_value(); }

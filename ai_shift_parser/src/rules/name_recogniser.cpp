@@ -1,6 +1,9 @@
 #include "name_recogniser.hpp"
 
+#include <array>
 #include <string_view>
+
+#include "word_hash.hpp"
 
 namespace ai_shift_parser::rules {
 
@@ -30,15 +33,17 @@ std::optional<name_match> match_longest(const name_list& list, const std::vector
                                         std::size_t j) {
   if (list.by_key.empty() || j >= t.size() || t[j].kind == token_kind::punct) return std::nullopt;
   std::optional<name_match> best;
-  std::string key;
+  std::array<std::string_view, max_name_words> words;
+  std::uint64_t hash = empty_sequence_hash;
   std::size_t k = j;
-  for (std::size_t words = 1; words <= max_name_words && k < t.size(); ++words) {
+  for (std::size_t count = 1; count <= max_name_words && k < t.size(); ++count) {
     if (t[k].kind == token_kind::punct) break;
-    if (!key.empty()) key += ' ';
-    key += t[k].text;
-    if (const auto found = list.by_key.find(key); found != list.by_key.end()) {
-      best = name_match{found->second, k + 1, words};
-    }
+    words[count - 1] = t[k].text;
+    hash = extend_sequence_hash(hash, t[k].hash);
+    const int* found = list.by_key.find({words.data(), count}, hash);
+    // No listed name goes on with these words.
+    if (found == nullptr) break;
+    if (*found != leading_words_only) best = name_match{*found, k + 1, count};
     // A possessive ends a name: "Jane Smith's shift".
     if (t[k].possessive) break;
     ++k;
@@ -48,6 +53,11 @@ std::optional<name_match> match_longest(const name_list& list, const std::vector
     }
   }
   return best;
+}
+
+// The entry a one-word part (first name or surname) stands for, if any.
+const int* find_part(const word_sequence_map& parts, const token& w) {
+  return parts.find({&w.text, 1}, extend_sequence_hash(empty_sequence_hash, w.hash));
 }
 
 // Nouns that may follow a place or a service and belong to it.
@@ -99,16 +109,14 @@ std::optional<mention> staff_by_part(const scan_input& in, std::size_t i) {
   if (w.kind != token_kind::word) return std::nullopt;
   if (w.info.has(common_word) ? !w.capitalised : w.info.has(reserved)) return std::nullopt;
   const auto& staff = in.names.staff;
-  const auto first = staff.by_first.find(w.text);
-  const auto last = staff.by_last.find(w.text);
-  const bool has_first = first != staff.by_first.end();
-  const bool has_last = last != staff.by_last.end();
-  if (!has_first && !has_last) return std::nullopt;
+  const int* first = find_part(staff.by_first, w);
+  const int* last = find_part(staff.by_last, w);
+  if (first == nullptr && last == nullptr) return std::nullopt;
   int entry;
-  if (has_first && has_last) {
-    entry = first->second == last->second ? first->second : ambiguous_entry;
+  if (first != nullptr && last != nullptr) {
+    entry = *first == *last ? *first : ambiguous_entry;
   } else {
-    entry = has_first ? first->second : last->second;
+    entry = first != nullptr ? *first : *last;
   }
   return make(mention_kind::staff, i, i + 1, entry);
 }

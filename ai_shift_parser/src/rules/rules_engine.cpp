@@ -26,7 +26,8 @@ int filled_fields(const clause& c) {
 analysed analyse(const engine_input& input) {
   analysed result;
   const std::string_view request = utf8_prefix(input.request, max_request_bytes);
-  const auto tokens = tokenize(request, max_tokens);
+  text_arena folded_words(request.size());
+  const auto tokens = tokenize(request, max_tokens, folded_words);
   const auto names = build_name_index(input.context);
   const scan_input in{request, tokens, names, input.today, input.numeric_dates};
   const auto scanned = scan(in);
@@ -35,6 +36,9 @@ analysed analyse(const engine_input& input) {
   auto clauses = group_into_clauses(scanned.mentions, tokens, request);
   share_between_clauses(clauses);
   const auto notes = collect_notes(in, scanned, clauses);
+  result.drafts.reserve(clauses.size());
+  result.filled.reserve(clauses.size());
+  result.enough.reserve(clauses.size());
   for (std::size_t i = 0; i < clauses.size(); ++i) {
     std::string text = notes.shared;
     if (!notes.per_clause[i].empty()) {

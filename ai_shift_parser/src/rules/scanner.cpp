@@ -77,7 +77,7 @@ void mark_unlisted_people(const scan_input& in, scan_result& result) {
   std::size_t next_mention = 0;
   for (std::size_t p = 0; p < t.size(); ++p) {
     while (next_mention < result.mentions.size() && result.mentions[next_mention].first < p) {
-      merged.push_back(result.mentions[next_mention++]);
+      merged.push_back(std::move(result.mentions[next_mention++]));
     }
     if (!result.leftover[p] || !could_be_unlisted_name(t[p])) continue;
     const bool before_when = next_mention < result.mentions.size() &&
@@ -107,7 +107,9 @@ void mark_unlisted_people(const scan_input& in, scan_result& result) {
     result.leftover[p] = false;
     merged.push_back(person);
   }
-  while (next_mention < result.mentions.size()) merged.push_back(result.mentions[next_mention++]);
+  while (next_mention < result.mentions.size()) {
+    merged.push_back(std::move(result.mentions[next_mention++]));
+  }
   result.mentions = std::move(merged);
 }
 
@@ -116,6 +118,7 @@ void mark_unlisted_people(const scan_input& in, scan_result& result) {
 scan_result scan(const scan_input& in) {
   scan_result result;
   result.leftover.assign(in.tokens.size(), true);
+  result.mentions.reserve(in.tokens.size() / 2 + 1);
   std::size_t i = 0;
   while (i < in.tokens.size()) {
     std::optional<mention> found;

@@ -1,6 +1,10 @@
 #include "tokenizer.hpp"
 
+#include <algorithm>
+#include <span>
+
 #include "../utf8.hpp"
+#include "word_hash.hpp"
 
 namespace ai_shift_parser::rules {
 
@@ -27,19 +31,18 @@ classified classify(std::string_view text, std::size_t i) {
     return {char_class::other, 1};
   }
   const std::size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
-  const std::string_view bytes = text.substr(i, length);
-  if (bytes == "\u00A0" || bytes == "\u2009" || bytes == "\u202F" || bytes == "\u2002" ||
-      bytes == "\u2003" || bytes == "\u3000") {
-    return {char_class::space, length};
+  char32_t cp = b0 & (0x3F >> (length - 1));
+  for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  switch (cp) {
+    case 0x00A0: case 0x2009: case 0x202F: case 0x2002: case 0x2003: case 0x3000:
+      return {char_class::space, length};
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212:
+      return {char_class::dash, length};
+    case 0x2019: case 0x2018: return {char_class::apostrophe, length};
+    case 0x201C: case 0x201D: return {char_class::quote, length};
+    case 0x2026: case 0x00B7: case 0x2022: return {char_class::other, length};
+    default: return {char_class::letter, length};
   }
-  if (bytes == "\u2010" || bytes == "\u2011" || bytes == "\u2012" || bytes == "\u2013" ||
-      bytes == "\u2014" || bytes == "\u2212") {
-    return {char_class::dash, length};
-  }
-  if (bytes == "\u2019" || bytes == "\u2018") return {char_class::apostrophe, length};
-  if (bytes == "\u201C" || bytes == "\u201D") return {char_class::quote, length};
-  if (bytes == "\u2026" || bytes == "\u00B7" || bytes == "\u2022") return {char_class::other, length};
-  return {char_class::letter, length};
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -57,33 +60,84 @@ std::size_t dotted_meridiem_length(std::string_view text, std::size_t i) {
   return length;
 }
 
-token make_word(std::string_view text, std::size_t begin, std::size_t end) {
+bool is_ascii_lower_word(std::string_view written) {
+  for (const char c : written) {
+    if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'A' && c <= 'Z')) return false;
+  }
+  return true;
+}
+
+// The folded text of a written word, possessive "'s" removed, inner curly
+// apostrophes straightened. Already-folded ASCII words stay views into the
+// request; the rest are written into the arena.
+std::string_view folded_word(std::string_view written, bool& possessive, text_arena& arena) {
+  std::string_view text = written;
+  if (!is_ascii_lower_word(written)) {
+    const std::span<char> room = arena.reserve(written.size());
+    fold_case_into(written, room.data());
+    std::string_view folded{room.data(), room.size()};
+    std::size_t used = folded.size();
+    for (const std::string_view suffix : {std::string_view{"'s"}, std::string_view{"\u2019s"}}) {
+      if (folded.size() > suffix.size() && folded.ends_with(suffix)) {
+        used -= suffix.size();
+        possessive = true;
+        break;
+      }
+    }
+    // Inner curly apostrophes compare like straight ones ("O’Brien" = "O'Brien").
+    const std::string_view curly = "\u2019";
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < used;) {
+      if (std::string_view{room.data() + in, used - in}.starts_with(curly)) {
+        room[out++] = '\'';
+        in += curly.size();
+      } else {
+        room[out++] = room[in++];
+      }
+    }
+    return arena.keep(out);
+  }
+  if (text.size() > 2 && text.ends_with("'s")) {
+    text.remove_suffix(2);
+    possessive = true;
+  }
+  return text;
+}
+
+token make_word(std::string_view text, std::size_t begin, std::size_t end, text_arena& arena) {
   token t;
   t.kind = token_kind::word;
   t.begin = begin;
   t.end = end;
-  std::string_view written = text.substr(begin, end - begin);
+  const std::string_view written = text.substr(begin, end - begin);
   t.capitalised = starts_upper(written);
-  t.text = fold_case(written);
-  for (const std::string_view suffix : {std::string_view{"'s"}, std::string_view{"\u2019s"}}) {
-    if (t.text.size() > suffix.size() && t.text.ends_with(suffix)) {
-      t.text.resize(t.text.size() - suffix.size());
-      t.possessive = true;
-      break;
-    }
-  }
-  // Inner curly apostrophes compare like straight ones ("O’Brien" = "O'Brien").
-  for (std::size_t p = t.text.find("\u2019"); p != std::string::npos; p = t.text.find("\u2019", p)) {
-    t.text.replace(p, 3, "'");
-  }
-  t.info = look_up_word(t.text);
+  t.text = folded_word(written, t.possessive, arena);
+  t.hash = word_hash(t.text);
+  t.info = look_up_word(t.text, t.hash);
   return t;
+}
+
+bool ordinal_suffix(char a, char b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  const char x = lower(a);
+  const char y = lower(b);
+  return (x == 's' && y == 't') || (x == 'n' && y == 'd') || (x == 'r' && y == 'd') ||
+         (x == 't' && y == 'h');
 }
 
 }  // namespace
 
-std::vector<token> tokenize(std::string_view text, std::size_t max_tokens) {
+std::vector<token> tokenize(std::string_view text, std::size_t max_tokens, text_arena& arena) {
   std::vector<token> tokens;
+  // About one token per five bytes of text; a rough guess saves regrowing.
+  tokens.reserve(std::min(max_tokens, text.size() / 5 + 4));
+  tokenize_into(text, max_tokens, arena, tokens);
+  return tokens;
+}
+
+void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& arena,
+                   std::vector<token>& tokens) {
+  tokens.clear();
   std::size_t i = 0;
   while (i < text.size() && tokens.size() < max_tokens) {
     const classified c = classify(text, i);
@@ -97,8 +151,9 @@ std::vector<token> tokenize(std::string_view text, std::size_t max_tokens) {
       t.begin = i;
       t.end = i + m;
       t.text = (text[i] | 0x20) == 'a' ? "am" : "pm";
-      t.info = look_up_word(t.text);
-      tokens.push_back(std::move(t));
+      t.hash = word_hash(t.text);
+      t.info = look_up_word(t.text, t.hash);
+      tokens.push_back(t);
       i += m;
       continue;
     }
@@ -119,22 +174,26 @@ std::vector<token> tokenize(std::string_view text, std::size_t max_tokens) {
       }
       // Ordinal suffix: 1st, 2nd, 3rd, 4th, not followed by another letter.
       if (t.minutes < 0 && i + 1 < text.size()) {
-        const std::string suffix = fold_case(text.substr(i, 2));
-        if ((suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th") &&
+        if (ordinal_suffix(text[i], text[i + 1]) &&
             (i + 2 >= text.size() || !is_ascii_letter(text[i + 2]))) {
           t.ordinal = true;
           i += 2;
         }
       }
       t.end = i;
-      t.text = std::string{text.substr(t.begin, t.end - t.begin)};
-      tokens.push_back(std::move(t));
+      t.text = text.substr(t.begin, t.end - t.begin);
+      t.hash = word_hash(t.text);
+      tokens.push_back(t);
       continue;
     }
     if (c.kind == char_class::letter) {
       const std::size_t begin = i;
       i += c.length;
       while (i < text.size()) {
+        if (is_ascii_letter(text[i])) {
+          ++i;
+          continue;
+        }
         const classified next = classify(text, i);
         if (next.kind == char_class::letter) {
           i += next.length;
@@ -145,7 +204,7 @@ std::vector<token> tokenize(std::string_view text, std::size_t max_tokens) {
           break;
         }
       }
-      tokens.push_back(make_word(text, begin, i));
+      tokens.push_back(make_word(text, begin, i, arena));
       continue;
     }
     token t;
@@ -156,13 +215,13 @@ std::vector<token> tokenize(std::string_view text, std::size_t max_tokens) {
       case char_class::dash: t.text = "-"; break;
       case char_class::apostrophe: t.text = "'"; break;
       case char_class::quote: t.text = "\""; break;
-      default: t.text = std::string{text.substr(i, c.length)};
+      default: t.text = text.substr(i, c.length);
     }
-    t.info = look_up_word(t.text);
-    tokens.push_back(std::move(t));
+    t.hash = word_hash(t.text);
+    t.info = look_up_word(t.text, t.hash);
+    tokens.push_back(t);
     i += c.length;
   }
-  return tokens;
 }
 
 }  // namespace ai_shift_parser::rules

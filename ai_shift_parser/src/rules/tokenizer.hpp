@@ -7,13 +7,19 @@
 // a trailing "'s" is split off as the possessive flag. Numbers take an inner
 // ":mm" or ".mm" as minutes and an ordinal suffix ("5th"). En and em dashes
 // read as "-", curly apostrophes as "'".
+//
+// A token's text is a view: into the tokenized text when it is already in
+// folded form (most words), into a fixed spelling for normalised punctuation,
+// or into the arena passed to tokenize() for words that had to be folded. The
+// tokens are valid while the text and that arena are.
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "text_arena.hpp"
 #include "vocabulary.hpp"
 
 namespace ai_shift_parser::rules {
@@ -24,7 +30,8 @@ struct token {
   token_kind kind = token_kind::punct;
   std::size_t begin = 0;  // byte offsets into the tokenized text
   std::size_t end = 0;
-  std::string text;       // words: case-folded, without a possessive "'s"; punct: normalised
+  std::string_view text;  // words: case-folded, without a possessive "'s"; punct: normalised
+  std::uint64_t hash = 0;  // word_hash(text)
   bool possessive = false;
   bool capitalised = false;
   // numbers
@@ -39,6 +46,10 @@ struct token {
 };
 
 // At most max_tokens tokens are produced; the rest of the text is ignored.
-std::vector<token> tokenize(std::string_view text, std::size_t max_tokens);
+// Words that need folding are written into `folded_words`.
+std::vector<token> tokenize(std::string_view text, std::size_t max_tokens, text_arena& folded_words);
+// The same into `tokens` (cleared first), reusing its buffer.
+void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& folded_words,
+                   std::vector<token>& tokens);
 
 }  // namespace ai_shift_parser::rules

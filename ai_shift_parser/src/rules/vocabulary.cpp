@@ -1,8 +1,9 @@
 #include "vocabulary.hpp"
 
 #include <array>
-#include <string>
-#include <unordered_map>
+#include <vector>
+
+#include "word_hash.hpp"
 
 namespace ai_shift_parser::rules {
 
@@ -101,7 +102,41 @@ constexpr std::array<std::string_view, 15> filler_phrases{
     "early shift",   "late shift",     "morning shift",  "evening shift", "afternoon shift",
     "on a weekly basis", "thank you",  "make sure",      "sign up",      "long day"};
 
-using word_table = std::unordered_map<std::string_view, word_info>;
+// Open addressing keyed by word_hash; a slot with an empty word is free.
+class word_table {
+ public:
+  word_info& operator[](std::string_view word) {
+    const std::uint64_t hash = word_hash(word);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      slot& s = slots_[i];
+      if (s.word.empty()) {
+        s.word = word;
+        s.hash = hash;
+        return s.info;
+      }
+      if (s.hash == hash && s.word == word) return s.info;
+    }
+  }
+
+  word_info find(std::string_view word, std::uint64_t hash) const {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const slot& s = slots_[i];
+      if (s.word.empty()) return {};
+      if (s.hash == hash && s.word == word) return s.info;
+    }
+  }
+
+ private:
+  struct slot {
+    std::string_view word;
+    std::uint64_t hash = 0;
+    word_info info;
+  };
+  // Room for every vocabulary word (about 300) at under half load.
+  static constexpr std::size_t capacity = 1024;
+  static constexpr std::size_t mask = capacity - 1;
+  std::vector<slot> slots_ = std::vector<slot>(capacity);
+};
 
 word_table build_word_table() {
   word_table table;
@@ -134,11 +169,15 @@ word_table build_word_table() {
 
 }  // namespace
 
-word_info look_up_word(std::string_view folded_word) {
+word_info look_up_word(std::string_view folded_word, std::uint64_t hash) {
   // Built once and never changed afterwards.
   static const word_table table = build_word_table();
-  const auto found = table.find(folded_word);
-  return found == table.end() ? word_info{} : found->second;
+  if (folded_word.empty()) return {};
+  return table.find(folded_word, hash);
+}
+
+word_info look_up_word(std::string_view folded_word) {
+  return look_up_word(folded_word, word_hash(folded_word));
 }
 
 bool is_filler_phrase(std::string_view folded_words) {

@@ -30,6 +30,8 @@ struct word_info {
 
 // Facts about a folded (lower-case) word; an unknown word gives an empty info.
 word_info look_up_word(std::string_view folded_word);
+// The same, for a caller that already holds word_hash(folded_word).
+word_info look_up_word(std::string_view folded_word, std::uint64_t hash);
 
 // Multi-word fillers ("set up", "night shift") dropped from the edges of notes,
 // as space-separated folded words.
