@@ -1,7 +1,10 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi, type Mock } from 'vitest'
 import { useSession } from '../frame/session/sessionStore'
 import { stubService, tokenFor } from '../testService'
 import { loadParseContext, parseScheduleRequest, parseShiftRequest } from './parseRequests'
+import type { ParseContext } from './parseTypes'
+
+type Invoke = (command: string, args?: Record<string, unknown>) => Promise<unknown>
 
 const STAFF = [
   { id: 's-2', full_name: 'Sam Lee', active: false },
@@ -20,10 +23,10 @@ function serviceWithLists(overrides: Record<string, { status: number; body: unkn
 }
 
 describe('on-device parse routines', () => {
-  let invoke: ReturnType<typeof vi.fn>
+  let invoke: Mock<Invoke>
   beforeEach(() => {
     useSession.getState().setAuth(tokenFor('o1'), 'u1', 'Owner', 'owner', 'o1')
-    invoke = vi.fn(async () => [])
+    invoke = vi.fn<Invoke>(async () => [])
     window.__TANDOR_NATIVE__ = { invoke }
   })
   afterEach(() => {
@@ -53,8 +56,8 @@ describe('on-device parse routines', () => {
     expect(invoke).toHaveBeenCalledTimes(2)
     const [sentCommand, args] = invoke.mock.calls[0]!
     expect(sentCommand).toBe(command)
-    expect(args.text).toBe('  Jane tomorrow 9-5 ')
-    expect(args.context.staff).toHaveLength(2)
+    expect(args?.text).toBe('  Jane tomorrow 9-5 ')
+    expect((args?.context as ParseContext).staff).toHaveLength(2)
   })
 
   it('a failed list read fails the parse with its message and asks the host nothing', async () => {
