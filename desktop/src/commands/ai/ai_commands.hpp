@@ -1,0 +1,16 @@
+// The own commands ai_available, parse_shift_request {text, context} and
+// parse_schedule_request {text, context}. Arguments are checked on the main
+// thread; the parser runs on a worker thread and the reply returns on the main
+// thread. A parse while the parser is unavailable fails with unavailable_text.
+#pragma once
+
+#include <memory>
+
+#include "commands/ai/request_parser.hpp"
+#include "lib/command_table.hpp"
+
+namespace tandor::desktop::ai {
+
+void add_ai_commands(CommandTable& table, std::shared_ptr<RequestParser> parser);
+
+}  // namespace tandor::desktop::ai
