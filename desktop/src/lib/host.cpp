@@ -89,7 +89,14 @@ void run_host(HostSetup setup) {
     exit.status = status;
     gtk_main_quit();
   });
-  updater.install_dir = process.executable.parent_path();
+  // The installed tree is the prefix holding bin/tandor-scheduling; release
+  // archives carry bin/ and share/ from that prefix.
+  updater.install_dir = process.executable.parent_path().parent_path();
+  // A copy under /usr belongs to the system's package manager, which updates it;
+  // replacing the prefix there would take other programs' files with it.
+  if (updater.install_dir == "/usr" || updater.install_dir.string().rfind("/usr/", 0) == 0) {
+    updater.public_key.clear();
+  }
 
   // 7. The compiled configuration: the file table behind the scheme, the
   // window, the permission set.
