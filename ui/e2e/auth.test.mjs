@@ -4,40 +4,27 @@
 import assert from 'node:assert/strict'
 import { after, before, describe, test } from 'node:test'
 import {
+  journeyFixture,
+  withPage as withFreshPage,
   PASSWORD,
   api,
   createOwner,
   createUser,
   expectPath,
   expectVisible,
-  launchBrowser,
   readCode,
   registerUnverifiedOwner,
-  requireEmbeddedUi,
   settle,
   sidebar,
   signInThroughUi,
   startServer,
   storedJson,
   uniqueEmail,
-  withPage as withFreshPage,
 } from './harness.mjs'
 
-let server
-let browser
+const fixture = journeyFixture()
 
-before(async () => {
-  server = await startServer()
-  await requireEmbeddedUi(server.baseUrl)
-  browser = await launchBrowser()
-})
-
-after(async () => {
-  await browser?.close()
-  await server?.stop()
-})
-
-const withPage = (journey, options) => withFreshPage(browser, server, journey, options)
+const withPage = fixture.withPage
 
 describe('sign-up', () => {
   test('a new organisation signs up, verifies the e-mailed code and lands on the dashboard as owner', () =>
@@ -55,7 +42,7 @@ describe('sign-up', () => {
       const verify = page.getByRole('button', { name: 'Verify email' })
       assert.equal(await verify.isDisabled(), true, 'Verify email must wait for six digits')
 
-      const code = await readCode(server.dataDir, email)
+      const code = await readCode(fixture.server.dataDir, email)
       await page.getByLabel('Verification code').fill(code)
       await verify.click()
 
@@ -70,7 +57,7 @@ describe('sign-up', () => {
 
   test('an unverified account is pointed to the code step and can finish from there', () =>
     withPage(async (page) => {
-      const owner = await registerUnverifiedOwner(server)
+      const owner = await registerUnverifiedOwner(fixture.server)
       await page.goto('/login')
       await page.getByLabel('Email', { exact: true }).fill(owner.email)
       await page.getByLabel('Password', { exact: true }).fill(owner.password)
@@ -87,7 +74,7 @@ describe('sign-up', () => {
       // Arriving by the link, the countdown starts at zero.
       await expectVisible(page.getByRole('button', { name: 'Resend code' }))
 
-      await page.getByLabel('Verification code').fill(await readCode(server.dataDir, owner.email))
+      await page.getByLabel('Verification code').fill(await readCode(fixture.server.dataDir, owner.email))
       await page.getByRole('button', { name: 'Verify email' }).click()
       await expectPath(page, '/dashboard')
     }))
@@ -96,7 +83,7 @@ describe('sign-up', () => {
 describe('sign-in and sign-out', () => {
   let owner
   before(async () => {
-    owner = await createOwner(server, { fullName: 'Bea Owner' })
+    owner = await createOwner(fixture.server, { fullName: 'Bea Owner' })
   })
 
   test('signing out returns to the sign-in page, for good, and signing in again opens the dashboard', () =>
@@ -175,7 +162,7 @@ describe('a token the service refuses signs the window out', () => {
     test(name, async () => {
       const ownServer = await startServer()
       try {
-        await withFreshPage(browser, ownServer, async (page) => {
+        await withFreshPage(fixture.browser, ownServer, async (page) => {
           const owner = await createOwner(ownServer)
           await signInThroughUi(page, owner)
           await expectPath(page, '/dashboard')
@@ -202,7 +189,7 @@ describe('a token the service refuses signs the window out', () => {
 describe('each role opens its home page', () => {
   let owner
   before(async () => {
-    owner = await createOwner(server, { orgName: 'Role Homes' })
+    owner = await createOwner(fixture.server, { orgName: 'Role Homes' })
   })
 
   const roles = [
@@ -213,7 +200,7 @@ describe('each role opens its home page', () => {
   for (const { role, home, heading, seesSettings } of roles) {
     test(`${role} lands on ${home}`, () =>
       withPage(async (page) => {
-        const user = await createUser(server, owner, { role })
+        const user = await createUser(fixture.server, owner, { role })
         await signInThroughUi(page, user)
         await expectPath(page, home)
         await expectVisible(page.getByRole('heading', { name: heading }))

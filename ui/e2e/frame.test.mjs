@@ -4,40 +4,25 @@
 import assert from 'node:assert/strict'
 import { after, before, describe, test } from 'node:test'
 import {
+  journeyFixture,
   createOwner,
   createUser,
   expectPath,
   expectVisible,
-  launchBrowser,
-  requireEmbeddedUi,
   settle,
   sidebar,
   signInThroughUi,
-  startServer,
   storedJson,
-  withPage as withFreshPage,
 } from './harness.mjs'
 
-let server
-let browser
+const fixture = journeyFixture()
 
-before(async () => {
-  server = await startServer()
-  await requireEmbeddedUi(server.baseUrl)
-  browser = await launchBrowser()
-})
-
-after(async () => {
-  await browser?.close()
-  await server?.stop()
-})
-
-const withPage = (journey, options) => withFreshPage(browser, server, journey, options)
+const withPage = fixture.withPage
 
 describe('a reload keeps the current page', () => {
   let owner
   before(async () => {
-    owner = await createOwner(server, { orgName: 'Reloads' })
+    owner = await createOwner(fixture.server, { orgName: 'Reloads' })
   })
 
   // Nested paths matter: the server must answer them with the page, and the
@@ -77,7 +62,7 @@ describe('a reload keeps the current page', () => {
 
 test('the chosen theme survives a reload and a sign-out', () =>
   withPage(async (page) => {
-    const owner = await createOwner(server, { fullName: 'Theo Owner' })
+    const owner = await createOwner(fixture.server, { fullName: 'Theo Owner' })
     await signInThroughUi(page, owner)
     const isDark = () => page.evaluate(() => document.documentElement.classList.contains('dark'))
     assert.equal(await isDark(), false, 'a light system starts light')
@@ -118,7 +103,7 @@ describe("the owner's set-up checklist", () => {
 
   test('counts the permissions step once opened, and a dismissal sticks', () =>
     withPage(async (page) => {
-      const owner = await createOwner(server, { orgName: 'Checklist Co' })
+      const owner = await createOwner(fixture.server, { orgName: 'Checklist Co' })
       await signInThroughUi(page, owner)
       await expectPath(page, '/dashboard')
 
@@ -156,8 +141,8 @@ describe("the owner's set-up checklist", () => {
   test('is not shown to a manager', () =>
     // The owner's panel only; a manager of the same organisation sees none.
     withPage(async (page) => {
-      const owner = await createOwner(server, { orgName: 'Managed Co' })
-      const manager = await createUser(server, owner, { role: 'manager' })
+      const owner = await createOwner(fixture.server, { orgName: 'Managed Co' })
+      const manager = await createUser(fixture.server, owner, { role: 'manager' })
       await signInThroughUi(page, manager)
       await expectVisible(page.getByRole('heading', { name: 'Dashboard', exact: true }))
       await settle(page)

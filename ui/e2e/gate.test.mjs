@@ -4,29 +4,15 @@
 import assert from 'node:assert/strict'
 import { after, before, test } from 'node:test'
 import {
-  expectVisible,
-  launchBrowser,
-  requireEmbeddedUi,
-  settle,
-  startServer,
+  journeyFixture,
   withPage as withFreshPage,
+  expectVisible,
+  settle,
 } from './harness.mjs'
 
 const MIN_VERSION = '9.0.0'
 
-let server
-let browser
-
-before(async () => {
-  server = await startServer({ extraArgs: ['--min-desktop-version', MIN_VERSION] })
-  await requireEmbeddedUi(server.baseUrl)
-  browser = await launchBrowser()
-})
-
-after(async () => {
-  await browser?.close()
-  await server?.stop()
-})
+const fixture = journeyFixture({ extraArgs: ['--min-desktop-version', MIN_VERSION] })
 
 /** Runs before the page's scripts: a host bridge that knows only the version query. */
 function installHostBridge(version) {
@@ -40,7 +26,7 @@ function installHostBridge(version) {
 
 function withPage(journey, version) {
   const options = version === undefined ? {} : { initScript: installHostBridge, initArg: version }
-  return withFreshPage(browser, server, journey, options)
+  return withFreshPage(fixture.browser, fixture.server, journey, options)
 }
 
 test('an older program sees only "Update required", and a failed install offers a retry', () =>

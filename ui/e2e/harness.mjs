@@ -12,6 +12,7 @@ import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { after, before } from 'node:test'
 import { chromium } from 'playwright-core'
 
 const here = path.dirname(fileURLToPath(import.meta.url))
@@ -305,4 +306,27 @@ export async function expectPath(page, pathname, search, timeout = WAIT_MS) {
 /** Waits until the page stops talking to the service, so an absence means something. */
 export async function settle(page) {
   await page.waitForLoadState('networkidle')
+}
+
+/**
+ * One server and one browser for a test file: started before its tests and
+ * stopped after them. `fixture.server` and `fixture.browser` are set once the
+ * file's `before` hook has run; `fixture.withPage` opens a fresh page on them.
+ */
+export function journeyFixture(serverOptions) {
+  const fixture = {
+    server: null,
+    browser: null,
+    withPage: (journey, options) => withPage(fixture.browser, fixture.server, journey, options),
+  }
+  before(async () => {
+    fixture.server = await startServer(serverOptions)
+    await requireEmbeddedUi(fixture.server.baseUrl)
+    fixture.browser = await launchBrowser()
+  })
+  after(async () => {
+    await fixture.browser?.close()
+    await fixture.server?.stop()
+  })
+  return fixture
 }
