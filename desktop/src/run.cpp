@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "build_settings.hpp"
-#include "commands/ai/unavailable_parser.hpp"
+#include "commands/ai/module_parser.hpp"
+#include "commands/ai/on_device_module.hpp"
 #include "lib/host.hpp"
 
 namespace tandor::desktop {
@@ -17,8 +18,7 @@ void run() {
   setup.service_base_url = build::service_base_url;
   setup.update_endpoint = build::update_endpoint;
   setup.update_public_key = build::update_public_key;
-  // The on-device parser plugs in here once it is part of the build.
-  setup.parser = std::make_shared<ai::UnavailableParser>();
+  setup.parser = std::make_shared<ai::ModuleParser>(ai::on_device_module());
   setup.launcher = std::make_shared<DesktopUriLauncher>();
   run_host(std::move(setup));
 }

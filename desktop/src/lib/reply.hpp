@@ -26,11 +26,11 @@ class InvalidArgs : public std::runtime_error {
 
 class Reply {
  public:
-  using Sink = std::function<void(bool ok, const nlohmann::json& value)>;
+  using Sink = std::function<void(bool ok, const nlohmann::ordered_json& value)>;
 
   explicit Reply(Sink sink);
 
-  void resolve(const nlohmann::json& value) const;
+  void resolve(const nlohmann::ordered_json& value) const;
   void reject(const std::string& text) const;
   bool settled() const;
 
@@ -39,7 +39,7 @@ class Reply {
     Sink sink;
     bool settled = false;
   };
-  void settle(bool ok, const nlohmann::json& value) const;
+  void settle(bool ok, const nlohmann::ordered_json& value) const;
   std::shared_ptr<State> state_;
 };
 

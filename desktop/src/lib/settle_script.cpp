@@ -2,7 +2,7 @@
 
 namespace tandor::desktop {
 
-std::string script_literal(const nlohmann::json& value) {
+std::string script_literal(const nlohmann::ordered_json& value) {
   std::string text =
       value.dump(-1, ' ', /*ensure_ascii=*/true, nlohmann::json::error_handler_t::replace);
   // ensure_ascii leaves '<' and '/' alone; "</" is written as "<\/" so the text
@@ -16,12 +16,12 @@ std::string script_literal(const nlohmann::json& value) {
   return out;
 }
 
-std::string settle_script(std::int64_t id, bool ok, const nlohmann::json& value) {
+std::string settle_script(std::int64_t id, bool ok, const nlohmann::ordered_json& value) {
   return "window.__TANDOR_NATIVE__.__settle(" + std::to_string(id) + "," + (ok ? "true" : "false") +
          "," + script_literal(value) + ");";
 }
 
-std::string deliver_script(std::int64_t callback, const nlohmann::json& message) {
+std::string deliver_script(std::int64_t callback, const nlohmann::ordered_json& message) {
   return "window.__TANDOR_NATIVE__.__deliver(" + std::to_string(callback) + "," +
          script_literal(message) + ");";
 }

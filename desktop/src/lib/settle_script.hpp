@@ -11,14 +11,14 @@
 namespace tandor::desktop {
 
 // JSON text safe to paste into a script as an expression.
-std::string script_literal(const nlohmann::json& value);
+std::string script_literal(const nlohmann::ordered_json& value);
 
 // window.__TANDOR_NATIVE__.__settle(id, ok, value): resolves (ok) or rejects
 // the page's pending call id.
-std::string settle_script(std::int64_t id, bool ok, const nlohmann::json& value);
+std::string settle_script(std::int64_t id, bool ok, const nlohmann::ordered_json& value);
 
 // window.__TANDOR_NATIVE__.__deliver(callback, message): hands a message to a
 // callback the page registered (event listeners, progress channels).
-std::string deliver_script(std::int64_t callback, const nlohmann::json& message);
+std::string deliver_script(std::int64_t callback, const nlohmann::ordered_json& message);
 
 }  // namespace tandor::desktop

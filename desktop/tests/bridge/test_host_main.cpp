@@ -7,7 +7,8 @@
 #include <cstdlib>
 
 #include "build_settings.hpp"
-#include "commands/ai/unavailable_parser.hpp"
+#include "commands/ai/module_parser.hpp"
+#include "commands/ai/on_device_module.hpp"
 #include "lib/host.hpp"
 
 #ifdef TANDOR_TEST_HOST_OWN_UI
@@ -28,7 +29,7 @@ int main() {
   setup.service_base_url = base != nullptr ? base : build::service_base_url;
   setup.update_endpoint = build::update_endpoint;
   setup.update_public_key = build::update_public_key;
-  setup.parser = std::make_shared<ai::UnavailableParser>();
+  setup.parser = std::make_shared<ai::ModuleParser>(ai::on_device_module());
   setup.launcher = std::make_shared<DesktopUriLauncher>();
   run_host(std::move(setup));
 }

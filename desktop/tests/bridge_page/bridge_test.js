@@ -91,7 +91,7 @@ async function phaseOne() {
   await sleep(300);
   await expectOk('plugin:webview|internal_toggle_devtools', { label: 'main' }, undefined, 'dev tools close');
   await expectOk('plugin:notification|is_permission_granted', {}, eq(true));
-  await expectOk('ai_available', {}, eq(false));
+  await expectOk('ai_available', {}, eq(true));
   await expectOk('plugin:updater|check', {}, eq(null), 'update check without a key answers null');
   await expectOk('plugin:opener|open', { path: 'https://example.com/direct' });
 
@@ -114,9 +114,7 @@ async function phaseOne() {
   await expectFail('parse_shift_request', { context: {} }, 'invalid args for parse_shift_request: missing text');
   await expectFail('parse_schedule_request', { text: 'x', context: [] },
     'invalid args for parse_schedule_request: context must be an object');
-  const context = { staff: [], locations: [], services: [] };
-  await expectFail('parse_shift_request', { text: 'Ann Mon 9-5', context }, 'Apple Intelligence is unavailable on this device');
-  await expectFail('parse_schedule_request', { text: 'Ann Mon 9-5', context }, 'Apple Intelligence is unavailable on this device');
+  await aiParseChecks();
   await expectFail('plugin:updater|download_and_install', { rid: 1 },
     'updates are disabled in this build (no update public key)');
   await expectFail('plugin:resources|close', { rid: 999 }, 'no resource with id 999');
@@ -191,6 +189,43 @@ async function phaseOne() {
   // Phase two: reload at an app route.
   history.pushState({}, '', '/schedule');
   location.reload();
+}
+
+// The request parser module through the ai commands: ids go out in any UUID
+// form and come back lower-case and hyphenated; a bad id never reaches it.
+async function aiParseChecks() {
+  const eq = (x) => (v) => JSON.stringify(v) === JSON.stringify(x);
+  const context = {
+    staff: [
+      { id: '{0F8FAD5B-D9CB-469F-A165-70867728950E}', name: 'Jane Smith' },
+      { id: 'urn:uuid:7c9e6679-7425-40de-944b-e07fc1f90ae7', name: 'Sam Lee' },
+    ],
+    locations: [{ id: '16FD27068BAF433B82EB8C7FADA847DA', name: 'Downtown' }],
+    services: [],
+  };
+  const draft = (staffId, staffName, startTime, endTime, rrule) => ({
+    date: null, endTime, locationId: '16fd2706-8baf-433b-82eb-8c7fada847da', notes: null, rrule,
+    serviceTypeId: null, staffId, staffName, startTime,
+  });
+  const jane = draft('0f8fad5b-d9cb-469f-a165-70867728950e', 'Jane Smith', '09:00', '17:00',
+    'FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR');
+  const sam = draft('7c9e6679-7425-40de-944b-e07fc1f90ae7', 'Sam Lee', '10:00', '14:00', 'FREQ=WEEKLY;BYDAY=SA');
+  const sorted = (v) => JSON.parse(JSON.stringify(v, (k, x) =>
+    x && typeof x === 'object' && !Array.isArray(x) ? Object.fromEntries(Object.entries(x).sort()) : x));
+  await expectOk('parse_schedule_request',
+    { text: 'Jane every weekday 9–5 at Downtown, and Sam Saturdays 10–2', context },
+    (v) => eq([jane, sam])(sorted(v)), 'schedule parse of the example gives two drafts with ids');
+  await expectOk('parse_shift_request', { text: 'Sam Saturdays 10–2 at Downtown', context },
+    (v) => eq(sam)(sorted(v)), 'shift parse gives one draft with ids');
+
+  const before = await N.invoke('test|ai_module_calls');
+  const badId = { ...context, staff: [...context.staff, { id: '42', name: 'Ann Bell' }] };
+  await expectFail('parse_schedule_request', { text: 'Ann Mondays 9-5', context: badId },
+    'invalid args for parse_schedule_request: context.staff[2].id must be a UUID');
+  await expectFail('parse_shift_request', { text: 'Ann Mondays 9-5', context: { locations: [{ name: 'Downtown' }] } },
+    'invalid args for parse_shift_request: missing context.locations[0].id');
+  const after = await N.invoke('test|ai_module_calls');
+  await report('bad ids fail before the module is called', before >= 2 && after === before, { before, after });
 }
 
 // Run with a signing key and a loopback manifest offering 9.9.9 whose archive

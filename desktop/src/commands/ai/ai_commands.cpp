@@ -1,6 +1,6 @@
 #include "commands/ai/ai_commands.hpp"
 
-#include "commands/ai/unavailable_parser.hpp"
+#include "commands/ai/parse_context.hpp"
 #include "lib/args.hpp"
 #include "lib/main_thread.hpp"
 
@@ -10,16 +10,22 @@ using nlohmann::json;
 
 namespace {
 
-using ParseFn = json (RequestParser::*)(const std::string&, const json&);
+using ParseFn = nlohmann::ordered_json (RequestParser::*)(const std::string&, const ParseContext&);
+
+// Reply values are nlohmann::json, whose objects sort their keys, so the
+// drafts' key order does not survive the crossing; the page reads them by key.
+json as_reply_value(nlohmann::ordered_json drafts) { return json(drafts); }
 
 CommandHandler parse_command(std::shared_ptr<RequestParser> parser, ParseFn parse) {
   return [parser, parse](const json& args, const Reply& reply) {
     std::string text = args::text(args, "text");
-    json context = args::object(args, "context");
-    run_on_worker(reply, [parser, parse, text = std::move(text), context = std::move(context)] {
-      if (!parser->available()) throw std::runtime_error(unavailable_text);
-      return ((*parser).*parse)(text, context);
-    });
+    ParseContext context = read_parse_context(args::object(args, "context"));
+    run_on_worker(
+        reply,
+        [parser, parse, text = std::move(text), context = std::move(context)] {
+          return ((*parser).*parse)(text, context);
+        },
+        as_reply_value);
   };
 }
 

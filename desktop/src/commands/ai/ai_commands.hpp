@@ -1,7 +1,8 @@
 // The own commands ai_available, parse_shift_request {text, context} and
-// parse_schedule_request {text, context}. Arguments are checked on the main
-// thread; the parser runs on a worker thread and the reply returns on the main
-// thread. A parse while the parser is unavailable fails with unavailable_text.
+// parse_schedule_request {text, context}. Arguments, the context included
+// (read_parse_context), are checked on the main thread, so bad ones fail as
+// "invalid args for <command>: ..." before the parser is asked; the parser
+// runs on a worker thread and the reply returns on the main thread.
 #pragma once
 
 #include <memory>

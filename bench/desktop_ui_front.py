@@ -3,7 +3,7 @@
 table holds only the placeholder page: files from <dir> (unknown paths answer
 index.html, as the server's path rules do) and /api/* proxied to the service.
 
-    ui_front.py <port> <ui-dir> <service-base-url>
+    desktop_ui_front.py <port> <ui-dir> <service-base-url>
 """
 import http.server
 import os
