@@ -20,6 +20,7 @@ TEST(AiUuidText, AcceptsTheFourFormsInEitherCase) {
            "{0F8FAD5B-d9cb-469F-A165-70867728950e}",
            "urn:uuid:0f8fad5b-d9cb-469f-a165-70867728950e",
            "urn:uuid:0F8FAD5B-D9CB-469F-A165-70867728950E",
+           "URN:UUID:0f8fad5b-d9cb-469f-a165-70867728950e",
        })
     EXPECT_EQ(canonical_uuid(text), std::optional<std::string>(canonical)) << text;
 }

@@ -22,10 +22,21 @@ std::optional<char> lower_hex_digit(char c) {
   return std::nullopt;
 }
 
+// URN schemes and namespace identifiers are case-insensitive ("URN:UUID:").
+bool has_urn_prefix(std::string_view text) {
+  if (text.size() < urn_prefix.size()) return false;
+  for (std::size_t i = 0; i < urn_prefix.size(); ++i) {
+    const char c = text[i];
+    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != urn_prefix[i]) return false;
+  }
+  return true;
+}
+
 // The 36-character hyphenated part of a braced or URN text; otherwise text.
 std::string_view unwrapped(std::string_view text) {
   if (text.size() == 38 && text.front() == '{' && text.back() == '}') return text.substr(1, 36);
-  if (text.size() == 45 && text.starts_with(urn_prefix)) return text.substr(urn_prefix.size());
+  if (text.size() == 45 && has_urn_prefix(text)) return text.substr(urn_prefix.size());
   return text;
 }
 
