@@ -128,7 +128,7 @@ TEST(context_reader, keeps_at_most_the_limit_per_list) {
 TEST(name_index, invalid_context_gives_empty_lists) {
   const auto index = rules::build_name_index(R"({"staff":["Jane Smith"]} trailing)");
   EXPECT_TRUE(index.staff.names.empty());
-  EXPECT_TRUE(index.staff.by_key.empty());
+  EXPECT_TRUE(index.keys.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "name_index.hpp"
 
 #include <array>
+#include <span>
 
 #include "context_reader.hpp"
 #include "tokenizer.hpp"
@@ -18,8 +19,50 @@ struct key_words {
   std::size_t count = 0;  // more than max_name_words: too long to match
 };
 
+// Names of ASCII letters and spaces only ("Jane Smith", "Downtown") are the
+// usual case. For them the tokenizer's words are just the lower-cased runs of
+// letters, so they are split, folded and hashed here in one pass without its
+// per-character classification. False for any other name, which `out` and
+// `storage` may then hold part of (the caller reads it again in full).
+bool read_plain_key_words(std::string_view name, text_arena& storage, key_words& out) {
+  // Folded copies of all the words fit in the name's own length.
+  char* const folded = storage.reserve(name.size()).data();
+  std::size_t used = 0;
+  out.count = 0;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    if (name[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t begin = used;
+    std::uint64_t hash = word_hash({});
+    for (; i < name.size() && name[i] != ' '; ++i) {
+      const char c = name[i];
+      char lower;
+      if (c >= 'a' && c <= 'z') {
+        lower = c;
+      } else if (c >= 'A' && c <= 'Z') {
+        lower = static_cast<char>(c + ('a' - 'A'));
+      } else {
+        return false;
+      }
+      folded[used++] = lower;
+      hash = extend_word_hash(hash, lower);
+    }
+    if (out.count < max_name_words) {
+      out.words[out.count] = std::string_view{folded + begin, used - begin};
+      out.hashes[out.count] = hash;
+    }
+    ++out.count;
+  }
+  storage.keep(used);
+  return true;
+}
+
 void read_key_words(std::string_view name, text_arena& storage, key_words& out) {
-  tokenize_into(name, max_name_words * 4, storage, out.tokens);
+  if (read_plain_key_words(name, storage, out)) return;
+  tokenize_into(name, max_name_words * 4, storage, out.tokens, word_facts::skipped);
   out.count = 0;
   for (const auto& t : out.tokens) {
     if (t.kind == token_kind::punct) continue;
@@ -31,21 +74,21 @@ void read_key_words(std::string_view name, text_arena& storage, key_words& out) 
   }
 }
 
-void note_part(word_sequence_map& parts, std::string_view word, std::uint64_t hash, int entry) {
+int& key_value(word_sequence_map& keys, name_table table, std::span<const std::string_view> words,
+               std::uint64_t hash, int initial) {
+  return keys.find_or_insert(static_cast<std::uint16_t>(table), words, hash, initial);
+}
+
+void note_part(word_sequence_map& keys, name_table table, std::string_view word,
+               std::uint64_t hash, int entry) {
   const std::span<const std::string_view> key{&word, 1};
-  int& value = parts.find_or_insert(key, extend_sequence_hash(empty_sequence_hash, hash), entry);
+  int& value = key_value(keys, table, key, extend_sequence_hash(empty_sequence_hash, hash), entry);
   if (value != entry) value = ambiguous_entry;
 }
 
 void index_list(name_list& list, std::vector<std::string_view> names, bool with_parts,
-                text_arena& storage, key_words& scratch) {
+                word_sequence_map& keys, text_arena& storage, key_words& scratch) {
   list.names = std::move(names);
-  if (list.names.empty()) return;
-  list.by_key.reserve(list.names.size() * 2);
-  if (with_parts) {
-    list.by_first.reserve(list.names.size());
-    list.by_last.reserve(list.names.size());
-  }
   for (std::size_t n = 0; n < list.names.size(); ++n) {
     const int entry = static_cast<int>(n);
     read_key_words(list.names[n], storage, scratch);
@@ -55,16 +98,16 @@ void index_list(name_list& list, std::vector<std::string_view> names, bool with_
     std::uint64_t hash = empty_sequence_hash;
     for (std::size_t k = 1; k < count; ++k) {
       hash = extend_sequence_hash(hash, scratch.hashes[k - 1]);
-      list.by_key.find_or_insert(words.first(k), hash, leading_words_only);
+      key_value(keys, list.keys, words.first(k), hash, leading_words_only);
     }
     hash = extend_sequence_hash(hash, scratch.hashes[count - 1]);
-    int& key_entry = list.by_key.find_or_insert(words, hash, leading_words_only);
+    int& key_entry = key_value(keys, list.keys, words, hash, leading_words_only);
     // A name listed twice is one person for matching: the earlier entry wins.
     if (key_entry != leading_words_only) continue;
     key_entry = entry;
     if (with_parts && count >= 2) {
-      note_part(list.by_first, words.front(), scratch.hashes[0], entry);
-      note_part(list.by_last, words.back(), scratch.hashes[count - 1], entry);
+      note_part(keys, name_table::staff_first_words, words.front(), scratch.hashes[0], entry);
+      note_part(keys, name_table::staff_last_words, words.back(), scratch.hashes[count - 1], entry);
     }
   }
 }
@@ -76,11 +119,17 @@ name_index build_name_index(std::string_view context_json) {
   index.storage = text_arena(context_json.size());
   context_names lists;
   if (!read_context_names(context_json, max_names, index.storage, lists)) return name_index{};
+  // Room for about two keys per name (most names have one or two words) and
+  // a staff member's first and last word, so the table rarely regrows.
+  const std::size_t staff = lists.staff.size();
+  const std::size_t expected_keys =
+      (staff + lists.locations.size() + lists.services.size()) * 2 + staff * 2;
+  if (expected_keys != 0) index.keys.reserve(expected_keys);
   key_words scratch;
   scratch.tokens.reserve(max_name_words * 4);
-  index_list(index.staff, std::move(lists.staff), true, index.storage, scratch);
-  index_list(index.locations, std::move(lists.locations), false, index.storage, scratch);
-  index_list(index.services, std::move(lists.services), false, index.storage, scratch);
+  index_list(index.staff, std::move(lists.staff), true, index.keys, index.storage, scratch);
+  index_list(index.locations, std::move(lists.locations), false, index.keys, index.storage, scratch);
+  index_list(index.services, std::move(lists.services), false, index.keys, index.storage, scratch);
   return index;
 }
 

@@ -7,6 +7,8 @@
 // more than max_name_words words are never matched.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,24 +23,41 @@ inline constexpr int ambiguous_entry = -1;
 // The value of a key sequence that only begins longer names.
 inline constexpr int leading_words_only = -2;
 
+// The logical tables of name_index::keys, one group of keys each.
+enum class name_table : std::uint16_t {
+  staff_keys,
+  location_keys,
+  service_keys,
+  staff_first_words,  // a staff name's first word -> entry or ambiguous
+  staff_last_words,   // its last word -> entry or ambiguous
+};
+
 struct name_list {
   std::vector<std::string_view> names;  // as listed, in list order
-  // Key words -> first entry with that key; every leading part of a key is
-  // also present, with leading_words_only unless it is a key itself, so a
-  // match can stop as soon as no name goes on with the request's next word.
-  word_sequence_map by_key;
-  word_sequence_map by_first;  // a staff name's first word -> entry or ambiguous
-  word_sequence_map by_last;   // its last word -> entry or ambiguous
+  // This list's group in name_index::keys: key words -> first entry with that
+  // key; every leading part of a key is also present, with leading_words_only
+  // unless it is a key itself, so a match can stop as soon as no name goes on
+  // with the request's next word.
+  name_table keys = name_table::staff_keys;
 };
 
 // Names view the context text passed to build_name_index (which must outlive
 // the index) or the index's own storage.
 struct name_index {
-  name_list staff;
-  name_list locations;
-  name_list services;
+  name_list staff{{}, name_table::staff_keys};
+  name_list locations{{}, name_table::location_keys};
+  name_list services{{}, name_table::service_keys};
+  // Every list's keys and the staff first and last words in one map, so a
+  // call fills one table instead of five small ones.
+  word_sequence_map keys;
   text_arena storage;  // names written with JSON escapes, folded key words
 };
+
+// The value of `words` (whose sequence hash is given) in `table`, or null.
+inline const int* find_key(const name_index& index, name_table table,
+                           std::span<const std::string_view> words, std::uint64_t hash) {
+  return index.keys.find(static_cast<std::uint16_t>(table), words, hash);
+}
 
 // Reads {"locations":[...],"serviceTypes":[...],"staff":[...]}; names that are
 // not strings are skipped, and text that is not such an object gives empty

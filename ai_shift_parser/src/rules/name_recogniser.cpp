@@ -29,9 +29,9 @@ bool is_inner_punct(const token& t) {
 }
 
 // The longest listed name whose key words start at token j.
-std::optional<name_match> match_longest(const name_list& list, const std::vector<token>& t,
-                                        std::size_t j) {
-  if (list.by_key.empty() || j >= t.size() || t[j].kind == token_kind::punct) return std::nullopt;
+std::optional<name_match> match_longest(const name_index& index, const name_list& list,
+                                        const std::vector<token>& t, std::size_t j) {
+  if (list.names.empty() || j >= t.size() || t[j].kind == token_kind::punct) return std::nullopt;
   std::optional<name_match> best;
   std::array<std::string_view, max_name_words> words;
   std::uint64_t hash = empty_sequence_hash;
@@ -40,7 +40,7 @@ std::optional<name_match> match_longest(const name_list& list, const std::vector
     if (t[k].kind == token_kind::punct) break;
     words[count - 1] = t[k].text;
     hash = extend_sequence_hash(hash, t[k].hash);
-    const int* found = list.by_key.find({words.data(), count}, hash);
+    const int* found = find_key(index, list.keys, {words.data(), count}, hash);
     // No listed name goes on with these words.
     if (found == nullptr) break;
     if (*found != leading_words_only) best = name_match{*found, k + 1, count};
@@ -56,8 +56,8 @@ std::optional<name_match> match_longest(const name_list& list, const std::vector
 }
 
 // The entry a one-word part (first name or surname) stands for, if any.
-const int* find_part(const word_sequence_map& parts, const token& w) {
-  return parts.find({&w.text, 1}, extend_sequence_hash(empty_sequence_hash, w.hash));
+const int* find_part(const name_index& index, name_table parts, const token& w) {
+  return find_key(index, parts, {&w.text, 1}, extend_sequence_hash(empty_sequence_hash, w.hash));
 }
 
 // Nouns that may follow a place or a service and belong to it.
@@ -83,8 +83,10 @@ std::optional<mention> location_after_preposition(const scan_input& in, std::siz
   const auto& t = in.tokens;
   if (!(is_any_word(t[i], {"at", "in", "@"}) || t[i].is_punct("@"))) return std::nullopt;
   std::size_t j = i + 1;
-  auto found = match_longest(in.names.locations, t, j);
-  if (!found && j < t.size() && t[j].is_word("the")) found = match_longest(in.names.locations, t, ++j);
+  auto found = match_longest(in.names, in.names.locations, t, j);
+  if (!found && j < t.size() && t[j].is_word("the")) {
+    found = match_longest(in.names, in.names.locations, t, ++j);
+  }
   if (!found) return std::nullopt;
   std::size_t last = found->next;
   if (last < t.size() && is_location_suffix(t[last])) ++last;
@@ -95,8 +97,10 @@ std::optional<mention> service_after_article(const scan_input& in, std::size_t i
   const auto& t = in.tokens;
   if (!is_any_word(t[i], {"for", "a", "an", "doing", "as"})) return std::nullopt;
   std::size_t j = i + 1;
-  auto found = match_longest(in.names.services, t, j);
-  if (!found && j < t.size() && t[j].is_word("the")) found = match_longest(in.names.services, t, ++j);
+  auto found = match_longest(in.names, in.names.services, t, j);
+  if (!found && j < t.size() && t[j].is_word("the")) {
+    found = match_longest(in.names, in.names.services, t, ++j);
+  }
   if (!found) return std::nullopt;
   std::size_t last = found->next;
   if (last < t.size() && is_service_suffix(t[last])) ++last;
@@ -108,9 +112,8 @@ std::optional<mention> staff_by_part(const scan_input& in, std::size_t i) {
   const token& w = in.tokens[i];
   if (w.kind != token_kind::word) return std::nullopt;
   if (w.info.has(common_word) ? !w.capitalised : w.info.has(reserved)) return std::nullopt;
-  const auto& staff = in.names.staff;
-  const int* first = find_part(staff.by_first, w);
-  const int* last = find_part(staff.by_last, w);
+  const int* first = find_part(in.names, name_table::staff_first_words, w);
+  const int* last = find_part(in.names, name_table::staff_last_words, w);
   if (first == nullptr && last == nullptr) return std::nullopt;
   int entry;
   if (first != nullptr && last != nullptr) {
@@ -134,7 +137,7 @@ std::optional<mention> recognise_long_name(const scan_input& in, std::size_t i) 
       {&in.names.locations, mention_kind::location},
       {&in.names.services, mention_kind::service}};
   for (const auto& [list, kind] : lists) {
-    const auto found = match_longest(*list, t, i);
+    const auto found = match_longest(in.names, *list, t, i);
     if (found && found->words > best_words) {
       best_words = found->words;
       std::size_t last = found->next;
@@ -149,17 +152,17 @@ std::optional<mention> recognise_long_name(const scan_input& in, std::size_t i) 
 std::optional<mention> recognise_short_name(const scan_input& in, std::size_t i) {
   const auto& t = in.tokens;
   if (t[i].kind == token_kind::punct) return std::nullopt;
-  if (const auto staff = match_longest(in.names.staff, t, i)) {
+  if (const auto staff = match_longest(in.names, in.names.staff, t, i)) {
     return make(mention_kind::staff, i, staff->next, staff->entry);
   }
-  if (const auto service = match_longest(in.names.services, t, i)) {
+  if (const auto service = match_longest(in.names, in.names.services, t, i)) {
     std::size_t last = service->next;
     if (last < t.size() && is_service_suffix(t[last])) ++last;
     return make(mention_kind::service, i, last, service->entry);
   }
   // Without a preposition a place counts only when written exactly as listed,
   // so "the main entrance" is not the location "Main".
-  if (const auto location = match_longest(in.names.locations, t, i)) {
+  if (const auto location = match_longest(in.names, in.names.locations, t, i)) {
     const auto& listed = in.names.locations.names[static_cast<std::size_t>(location->entry)];
     const auto written = in.text.substr(t[i].begin, t[location->next - 1].end - t[i].begin);
     if (written == listed && !t[i].info.has(reserved)) {

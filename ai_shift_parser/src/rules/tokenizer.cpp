@@ -85,10 +85,14 @@ std::string_view folded_word(std::string_view written, bool& possessive, text_ar
       }
     }
     // Inner curly apostrophes compare like straight ones ("O’Brien" = "O'Brien").
+    // Most words hold none, so the copy is skipped unless one is present.
     const std::string_view curly = "\u2019";
-    std::size_t out = 0;
-    for (std::size_t in = 0; in < used;) {
-      if (std::string_view{room.data() + in, used - in}.starts_with(curly)) {
+    const std::string_view kept{room.data(), used};
+    std::size_t in = kept.find(curly);
+    if (in == std::string_view::npos) return arena.keep(used);
+    std::size_t out = in;
+    while (in < used) {
+      if (kept.substr(in).starts_with(curly)) {
         room[out++] = '\'';
         in += curly.size();
       } else {
@@ -104,7 +108,8 @@ std::string_view folded_word(std::string_view written, bool& possessive, text_ar
   return text;
 }
 
-token make_word(std::string_view text, std::size_t begin, std::size_t end, text_arena& arena) {
+token make_word(std::string_view text, std::size_t begin, std::size_t end, text_arena& arena,
+                word_facts facts) {
   token t;
   t.kind = token_kind::word;
   t.begin = begin;
@@ -113,7 +118,7 @@ token make_word(std::string_view text, std::size_t begin, std::size_t end, text_
   t.capitalised = starts_upper(written);
   t.text = folded_word(written, t.possessive, arena);
   t.hash = word_hash(t.text);
-  t.info = look_up_word(t.text, t.hash);
+  if (facts == word_facts::looked_up) t.info = look_up_word(t.text, t.hash);
   return t;
 }
 
@@ -136,7 +141,7 @@ std::vector<token> tokenize(std::string_view text, std::size_t max_tokens, text_
 }
 
 void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& arena,
-                   std::vector<token>& tokens) {
+                   std::vector<token>& tokens, word_facts facts) {
   tokens.clear();
   std::size_t i = 0;
   while (i < text.size() && tokens.size() < max_tokens) {
@@ -152,7 +157,7 @@ void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& ar
       t.end = i + m;
       t.text = (text[i] | 0x20) == 'a' ? "am" : "pm";
       t.hash = word_hash(t.text);
-      t.info = look_up_word(t.text, t.hash);
+      if (facts == word_facts::looked_up) t.info = look_up_word(t.text, t.hash);
       tokens.push_back(t);
       i += m;
       continue;
@@ -204,7 +209,7 @@ void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& ar
           break;
         }
       }
-      tokens.push_back(make_word(text, begin, i, arena));
+      tokens.push_back(make_word(text, begin, i, arena, facts));
       continue;
     }
     token t;
@@ -218,7 +223,7 @@ void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& ar
       default: t.text = text.substr(i, c.length);
     }
     t.hash = word_hash(t.text);
-    t.info = look_up_word(t.text, t.hash);
+    if (facts == word_facts::looked_up) t.info = look_up_word(t.text, t.hash);
     tokens.push_back(t);
     i += c.length;
   }

@@ -48,8 +48,12 @@ struct token {
 // At most max_tokens tokens are produced; the rest of the text is ignored.
 // Words that need folding are written into `folded_words`.
 std::vector<token> tokenize(std::string_view text, std::size_t max_tokens, text_arena& folded_words);
+// Whether tokens get their vocabulary facts (token::info). Name indexing only
+// needs the words, so it skips the lookups; its tokens keep an empty info.
+enum class word_facts { looked_up, skipped };
+
 // The same into `tokens` (cleared first), reusing its buffer.
 void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& folded_words,
-                   std::vector<token>& tokens);
+                   std::vector<token>& tokens, word_facts facts = word_facts::looked_up);
 
 }  // namespace ai_shift_parser::rules

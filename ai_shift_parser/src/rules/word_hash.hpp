@@ -8,13 +8,16 @@
 
 namespace ai_shift_parser::rules {
 
+// The hash of a word extended by one more byte, for callers that build a word
+// byte by byte: word_hash(w + c) == extend_word_hash(word_hash(w), c).
+constexpr std::uint64_t extend_word_hash(std::uint64_t hash, char c) {
+  return (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+}
+
 // FNV-1a, 64 bits.
 constexpr std::uint64_t word_hash(std::string_view word) {
   std::uint64_t h = 0xcbf29ce484222325ull;
-  for (const char c : word) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 0x100000001b3ull;
-  }
+  for (const char c : word) h = extend_word_hash(h, c);
   return h;
 }
 
