@@ -14,16 +14,14 @@ namespace {
 
 using Overrides = std::map<std::pair<std::string, std::string>, bool>;
 
-Overrides load_overrides(soci::session& sql, const std::string& org_id, const std::string* role) {
+// Every stored pair of the organisation.
+Overrides load_overrides(soci::session& sql, const std::string& org_id) {
   Overrides out;
   std::string r, p;
   int granted = 0;
-  soci::statement st = role
-      ? (sql.prepare << "SELECT role, permission, granted FROM role_permissions "
-                        "WHERE org_id = :org AND role = :role",
-         soci::into(r), soci::into(p), soci::into(granted), soci::use(org_id), soci::use(*role))
-      : (sql.prepare << "SELECT role, permission, granted FROM role_permissions WHERE org_id = :org",
-         soci::into(r), soci::into(p), soci::into(granted), soci::use(org_id));
+  soci::statement st =
+      (sql.prepare << "SELECT role, permission, granted FROM role_permissions WHERE org_id = :org",
+       soci::into(r), soci::into(p), soci::into(granted), soci::use(org_id));
   st.execute();
   while (st.fetch()) out[{r, p}] = granted != 0;
   return out;
@@ -96,7 +94,7 @@ std::vector<std::string> AccessControl::granted_keys(const std::string& org_id,
 
 std::vector<RoleGrant> AccessControl::matrix(const std::string& org_id) const {
   const auto overrides =
-      db_.with_session([&](soci::session& sql) { return load_overrides(sql, org_id, nullptr); });
+      db_.with_session([&](soci::session& sql) { return load_overrides(sql, org_id); });
   std::vector<RoleGrant> out;
   for (const char* role : kOfficeRoles) {
     for (const auto& k : permission_keys()) {
@@ -122,7 +120,7 @@ void AccessControl::set_grant(const std::string& org_id, const std::string& role
 
 bool AccessControl::has_override(const std::string& org_id) const {
   const auto overrides =
-      db_.with_session([&](soci::session& sql) { return load_overrides(sql, org_id, nullptr); });
+      db_.with_session([&](soci::session& sql) { return load_overrides(sql, org_id); });
   for (const auto& [pair, granted] : overrides) {
     if (pair.first != "owner" && granted != default_grant(pair.first, pair.second)) return true;
   }

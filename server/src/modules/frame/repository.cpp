@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include "db/schema_probe.hpp"
+
 namespace tandor::frame {
 
 namespace {
@@ -10,16 +12,7 @@ namespace {
 // later modules add may not exist yet; they read as empty.
 bool any_row(soci::session& sql, Dialect dialect, const std::string& table,
              const std::string& org_id, const std::string& extra_condition = "") {
-  long long exists = 0;
-  if (dialect == Dialect::sqlite) {
-    sql << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :t",
-        soci::into(exists), soci::use(table);
-  } else {
-    sql << "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
-           "AND table_name = :t",
-        soci::into(exists), soci::use(table);
-  }
-  if (!exists) return false;
+  if (!table_exists(sql, dialect, table)) return false;
   long long n = 0;
   // `table` and `extra_condition` are fixed texts of this file, never input.
   sql << "SELECT COUNT(*) FROM (SELECT 1 FROM " + table + " WHERE org_id = :org" +

@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include "db/schema_probe.hpp"
+
 #include "util/ids.hpp"
 #include "util/text.hpp"
 
@@ -86,16 +88,7 @@ bool TeamRepository::location_exists(const std::string& org_id,
                                      const std::string& location_id) const {
   long long n = 0;
   db_.with_session([&](soci::session& sql) {
-    long long table = 0;
-    if (db_.dialect() == Dialect::sqlite) {
-      sql << "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'locations'",
-          soci::into(table);
-    } else {
-      sql << "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-             "current_schema() AND table_name = 'locations'",
-          soci::into(table);
-    }
-    if (!table) return;
+    if (!table_exists(sql, db_.dialect(), "locations")) return;
     sql << "SELECT COUNT(*) FROM locations WHERE org_id = :org AND id = :id", soci::into(n),
         soci::use(org_id), soci::use(location_id);
   });
