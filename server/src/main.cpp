@@ -4,6 +4,8 @@
 //   tandor-server migrate                        apply migrations and exit
 //   tandor-server admin create --email --name    add a platform administrator;
 //                                                the password is read from stdin
+//   tandor-server seed-demo [--scale N]          add a demo organisation and print
+//                                                its owner's sign-in
 #include <spdlog/spdlog.h>
 #include <sodium.h>
 #include <termios.h>
@@ -21,14 +23,21 @@
 #include "config/settings.hpp"
 #include "db/database.hpp"
 #include "db/migrations.hpp"
+#include "geocode/geocoder.hpp"
 #include "http/dispatcher.hpp"
 #include "http/server.hpp"
 #include "http/static_files.hpp"
 #include "mail/mailer.hpp"
 #include "modules/admin/routes.hpp"
 #include "modules/auth/routes.hpp"
+#include "modules/catalog/routes.hpp"
+#include "modules/clients/routes.hpp"
+#include "modules/demo/seed_demo.hpp"
 #include "modules/frame/routes.hpp"
+#include "modules/geocode/routes.hpp"
+#include "modules/locations/routes.hpp"
 #include "modules/permissions/routes.hpp"
+#include "modules/staff/routes.hpp"
 #include "modules/team/routes.hpp"
 #include "modules/testing/routes.hpp"
 
@@ -62,6 +71,7 @@ int serve(const Settings& s) {
   throttle.prune(24LL * 3600 * 1000);
   AccessControl access(*db, clock);
   auto mailer = make_mailer(s, clock);
+  auto geocoder = make_geocoder(s);
 
   auth::AuthRepository auth_repo(*db);
   auth::AuthService auth_service(auth_repo, clock, tokens, codes, throttle, *mailer);
@@ -75,6 +85,11 @@ int serve(const Settings& s) {
   frame::register_routes(router, frame_repo, access, {s.min_desktop_version});
   admin::register_routes(router, admin_service);
   team::register_routes(router, team_repo, access, clock);
+  staff::register_routes(router, *db, access, clock);
+  catalog::register_routes(router, *db, access, clock);
+  clients::register_routes(router, *db, access, clock);
+  locations::register_routes(router, *db, access, clock);
+  geocode::register_routes(router, *geocoder);
   if (s.test_clock) testing::register_routes(router, test_clock);
 
   RequestAuthenticator authenticator(*db, tokens);
@@ -92,6 +107,7 @@ int serve(const Settings& s) {
   const auto host = ep.address().is_v6() ? "[" + ep.address().to_string() + "]"
                                          : ep.address().to_string();
   spdlog::info("mail: {}", mailer->describe());
+  spdlog::info("address search: {}", geocoder->describe());
   spdlog::info("Tandor Scheduling server listening on http://{}:{}", host, ep.port());
   server.run();
   spdlog::info("server stopped");
@@ -135,6 +151,15 @@ int create_admin(const Settings& s, const std::string& email, const std::string&
   }
 }
 
+int seed_demo_command(const Settings& s, const demo::DemoOptions& options) {
+  SystemClock clock;
+  auto db = open_database(s, 2);
+  const auto login = demo::seed_demo(*db, clock, options);
+  std::cout << "Demo organisation " << login.org_id << " is ready.\n"
+            << "Sign in as " << login.email << " with the password " << login.password << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +179,11 @@ int main(int argc, char** argv) {
   std::string admin_email, admin_name;
   create_cmd->add_option("--email", admin_email, "The administrator's email")->required();
   create_cmd->add_option("--name", admin_name, "The administrator's full name")->required();
+  auto* seed_cmd = app.add_subcommand("seed-demo", "Add a demo organisation and print its sign-in");
+  demo::DemoOptions demo_options;
+  seed_cmd->add_option("--scale", demo_options.scale, "Multiply the demo's size (1: 40 staff)")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
   app.require_subcommand(0, 1);
   CLI11_PARSE(app, argc, argv);
   (void)serve_cmd;
@@ -166,6 +196,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (*create_cmd) return create_admin(settings, admin_email, admin_name);
+    if (*seed_cmd) return seed_demo_command(settings, demo_options);
     return serve(settings);
   } catch (const std::exception& e) {
     spdlog::critical("{}", e.what());

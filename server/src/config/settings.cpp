@@ -43,6 +43,9 @@ void add_settings_options(CLI::App& app, Settings& s) {
       ->envname("TANDOR_READ_TIMEOUT")
       ->check(CLI::Range(1, 3600))
       ->capture_default_str();
+  app.add_option("--geocoder-url", s.geocoder_url,
+                 "Nominatim-compatible address search service (empty: offline city search)")
+      ->envname("TANDOR_GEOCODER_URL");
   app.add_flag("--test-clock", s.test_clock,
                "Tests only: let POST /api/test/clock move the server's clock forward")
       ->envname("TANDOR_TEST_CLOCK");

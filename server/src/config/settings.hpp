@@ -26,6 +26,9 @@ struct Settings {
   std::string min_desktop_version;
   size_t body_limit = 1 << 20;
   long long read_timeout_seconds = 30;
+  // Empty: the offline city search. Otherwise the base URL of a
+  // Nominatim-compatible service, e.g. https://nominatim.example.org
+  std::string geocoder_url;
   bool test_clock = false;
   std::string log_level = "info";
 

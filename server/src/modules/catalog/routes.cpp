@@ -1,0 +1,7 @@
+#include "modules/catalog/routes.hpp"
+
+namespace tandor::catalog {
+
+void register_routes(Router&, Database&, const AccessControl&, const Clock&) {}
+
+}  // namespace tandor::catalog
