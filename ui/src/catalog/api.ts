@@ -99,3 +99,11 @@ export interface BillingRateCreate {
 export const createBillingRate = (body: BillingRateCreate) => serviceRequest('POST', '/api/billing-rates', body)
 export const deleteBillingRate = (id: string) =>
   serviceRequest('DELETE', `/api/billing-rates/${encodeURIComponent(id)}`)
+
+/** The fields of a client that the billing-rate picker reads. */
+export interface RateClient {
+  id: string
+  full_name: string
+  active: boolean
+}
+export const listRateClients = () => serviceRequest<RateClient[]>('GET', '/api/clients')
