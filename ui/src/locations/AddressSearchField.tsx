@@ -110,7 +110,7 @@ export function AddressSearchField({
       <div className="address-search-input" ref={inputBoxRef}>
         <MapPin size={16} className="address-search-pin" aria-hidden />
         <input
-          className="input"
+          className="input address-search-text"
           type="text"
           value={value}
           placeholder={placeholder}

@@ -86,33 +86,35 @@ export function GeofenceRow({ location, onLocationSaved }: GeofenceRowProps) {
           />
         </div>
         <span className="geofence-caption text-muted small">or coordinates</span>
-        <input
-          className="input geofence-coordinate"
-          type="text"
-          inputMode="decimal"
-          placeholder="Latitude"
-          aria-label={`Latitude of ${location.name}`}
-          value={latitude}
-          onChange={(event) => setLatitude(event.target.value)}
-        />
-        <input
-          className="input geofence-coordinate"
-          type="text"
-          inputMode="decimal"
-          placeholder="Longitude"
-          aria-label={`Longitude of ${location.name}`}
-          value={longitude}
-          onChange={(event) => setLongitude(event.target.value)}
-        />
-        {edited ? (
-          <button type="button" className="button primary" disabled={saving} onClick={saveCoordinates}>
-            {saving ? 'Saving…' : 'Save'}
-          </button>
-        ) : (
-          <span className={location.latitude !== null ? 'geofence-status set' : 'geofence-status text-muted small'}>
-            {location.latitude !== null ? 'Set' : 'Not set — never geofenced'}
-          </span>
-        )}
+        <div className="geofence-coordinates">
+          <input
+            className="input geofence-coordinate"
+            type="text"
+            inputMode="decimal"
+            placeholder="Latitude"
+            aria-label={`Latitude of ${location.name}`}
+            value={latitude}
+            onChange={(event) => setLatitude(event.target.value)}
+          />
+          <input
+            className="input geofence-coordinate"
+            type="text"
+            inputMode="decimal"
+            placeholder="Longitude"
+            aria-label={`Longitude of ${location.name}`}
+            value={longitude}
+            onChange={(event) => setLongitude(event.target.value)}
+          />
+          {edited ? (
+            <button type="button" className="button primary" disabled={saving} onClick={saveCoordinates}>
+              {saving ? 'Saving…' : 'Save'}
+            </button>
+          ) : (
+            <span className={location.latitude !== null ? 'geofence-status set' : 'geofence-status text-muted small'}>
+              {location.latitude !== null ? 'Set' : 'Not set — never geofenced'}
+            </span>
+          )}
+        </div>
       </div>
       {error !== null && <p className="geofence-error text-danger small">{error}</p>}
     </div>
