@@ -2,9 +2,12 @@ import type { ReactNode } from 'react'
 import { Navigate, Route, Routes } from 'react-router'
 import { AdminConsole } from '../admin/AdminConsole'
 import { AdminLoginPage } from '../admin/AdminLoginPage'
+import { ClientsPage } from '../clients/ClientsPage'
 import { ForgotPasswordPage } from '../frame/signIn/ForgotPasswordPage'
 import { SignInPage } from '../frame/signIn/SignInPage'
 import { SignUpPage } from '../frame/signIn/SignUpPage'
+import { SettingsPage } from '../settings/SettingsPage'
+import { StaffPage } from '../staff/StaffPage'
 import { AppFrame } from './frame/AppFrame'
 import { PermissionGuard } from './guards/PermissionGuard'
 import { RoleGuard } from './guards/RoleGuard'
@@ -41,9 +44,9 @@ export function AppRoutes() {
         <Route index element={<Navigate to="/dashboard" replace />} />
         <Route path="dashboard" element={page('dashboard', <DashboardPage />)} />
         <Route path="schedule" element={page('schedule', <SchedulePage />)} />
-        <Route path="staff" element={page('staff', <PlaceholderPage title="Staff" />)} />
+        <Route path="staff" element={page('staff', <StaffPage />)} />
         <Route path="staff/:id" element={page('staff/:id', <PlaceholderPage title="Staff member" />)} />
-        <Route path="clients" element={page('clients', <PlaceholderPage title="Clients" />)} />
+        <Route path="clients" element={page('clients', <ClientsPage />)} />
         <Route path="clients/:id" element={page('clients/:id', <PlaceholderPage title="Client" />)} />
         <Route path="whos-in" element={page('whos-in', <PlaceholderPage title="Who's In" />)} />
         <Route path="attendance" element={page('attendance', <PlaceholderPage title="Attendance" />)} />
@@ -59,7 +62,7 @@ export function AppRoutes() {
         <Route
           path="settings"
           element={
-            <RoleGuard allow={['owner', 'manager']}>{page('settings', <PlaceholderPage title="Settings" />)}</RoleGuard>
+            <RoleGuard allow={['owner', 'manager']}>{page('settings', <SettingsPage />)}</RoleGuard>
           }
         />
         <Route
