@@ -1,12 +1,14 @@
-import { Pencil, Plus } from 'lucide-react'
+import { Plus } from 'lucide-react'
 import { memo, useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react'
 import { useNavigate } from 'react-router'
 import { countLabel, filterRecords, INITIAL_FILTER, type ListFilterState } from '../shared/listFilter'
 import { ListFilterBar } from '../shared/ListFilterBar'
+import { useProgressiveLimit } from '../staff/progressiveRows'
 import { initial } from '../staff/staffList'
 import { listClients, type Client } from './api'
 import { ClientEditorDialog } from './ClientEditorDialog'
 import { clientFilterViews } from './clientList'
+import './clients.css'
 
 type OpenDialog = { client: Client | null } | null
 
@@ -70,32 +72,32 @@ interface TableProps {
   onEdit(client: Client): void
 }
 
+// Grid rows with table roles, like the staff list (see StaffPage).
 const ClientTable = memo(function ClientTable({ rows, onOpen, onEdit }: TableProps) {
+  const limit = useProgressiveLimit(rows)
   return (
-    <div className="list-table-wrap">
-      <table className="list-table">
-        <thead>
-          <tr>
-            <th>Name</th>
-            <th>Contact</th>
-            <th>Address</th>
-            <th>Notes</th>
-            <th>Status</th>
-            <th aria-label="Actions" />
-          </tr>
-        </thead>
-        <tbody>
-          {rows.length === 0 ? (
-            <tr>
-              <td colSpan={6} className="list-table-empty text-muted">
-                No clients found
-              </td>
-            </tr>
-          ) : (
-            rows.map((c) => <ClientRow key={c.id} client={c} onOpen={onOpen} onEdit={onEdit} />)
-          )}
-        </tbody>
-      </table>
+    <div className="list-table clients-table" role="table" aria-label="Clients" aria-rowcount={rows.length + 1}>
+      <div role="rowgroup">
+        <div className="list-row list-head" role="row">
+          <div role="columnheader">Name</div>
+          <div role="columnheader">Contact</div>
+          <div role="columnheader">Address</div>
+          <div role="columnheader">Notes</div>
+          <div role="columnheader">Status</div>
+          <div role="columnheader" aria-label="Actions" />
+        </div>
+      </div>
+      <div role="rowgroup">
+        {rows.length === 0 ? (
+          <div className="list-row list-empty" role="row">
+            <div role="cell" className="text-muted">
+              No clients found
+            </div>
+          </div>
+        ) : (
+          rows.slice(0, limit).map((c) => <ClientRow key={c.id} client={c} onOpen={onOpen} onEdit={onEdit} />)
+        )}
+      </div>
     </div>
   )
 })
@@ -110,37 +112,33 @@ const ClientRow = memo(function ClientRow({
   onEdit(client: Client): void
 }) {
   return (
-    <tr className={c.active ? undefined : 'inactive'}>
-      <td>
+    <div className={c.active ? 'list-row' : 'list-row inactive'} role="row">
+      <div role="cell">
         <button type="button" className="list-name-button" onClick={() => onOpen(c.id)}>
           <span className="list-badge" aria-hidden>
             {initial(c.full_name)}
           </span>
-          {c.full_name}
+          <span className="list-name">{c.full_name}</span>
         </button>
-      </td>
-      <td>
+      </div>
+      <div role="cell">
         <div>{c.email || '—'}</div>
         {c.phone ? <div className="text-muted small">{c.phone}</div> : null}
-      </td>
-      <td>
-        <div className="list-one-line" title={c.address ?? undefined}>
-          {c.address || '—'}
-        </div>
-      </td>
-      <td>
-        <div className="list-one-line" title={c.notes ?? undefined}>
-          {c.notes || '—'}
-        </div>
-      </td>
-      <td>
+      </div>
+      <div role="cell" className="list-one-line" title={c.address ?? undefined}>
+        {c.address || '—'}
+      </div>
+      <div role="cell" className="list-one-line" title={c.notes ?? undefined}>
+        {c.notes || '—'}
+      </div>
+      <div role="cell">
         <span className={c.active ? 'status-pill green' : 'status-pill grey'}>{c.active ? 'Active' : 'Inactive'}</span>
-      </td>
-      <td className="list-actions">
+      </div>
+      <div role="cell" className="list-actions">
         <button type="button" className="icon-button" title="Edit" aria-label="Edit" onClick={() => onEdit(c)}>
-          <Pencil size={15} aria-hidden />
+          <span className="row-icon pencil" aria-hidden />
         </button>
-      </td>
-    </tr>
+      </div>
+    </div>
   )
 })

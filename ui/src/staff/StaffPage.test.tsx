@@ -71,7 +71,7 @@ function open(routes: RouteTable) {
   return { user: userEvent.setup(), calls, bodies }
 }
 
-const row = (name: string) => screen.getByRole('button', { name: new RegExp(name) }).closest('tr') as HTMLElement
+const row = (name: string) => screen.getByRole('button', { name: new RegExp(name) }).closest('[role="row"]') as HTMLElement
 const dialog = () => screen.getByRole('dialog')
 
 describe('Staff page', () => {

@@ -1,4 +1,4 @@
-import { CalendarClock, KeyRound, Pencil, Plus, UserX, X } from 'lucide-react'
+import { Plus } from 'lucide-react'
 import { memo, useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react'
 import { useNavigate } from 'react-router'
 import { usePermissions } from '../frame/permissions'
@@ -9,6 +9,7 @@ import { deactivateStaff, listOrgInvites, listStaff, revokeOrgInvite, type OrgIn
 import { AvailabilityDialog } from './AvailabilityDialog'
 import { LoginSetupDialog } from './LoginSetupDialog'
 import { StaffEditorDialog } from './StaffEditorDialog'
+import { useProgressiveLimit } from './progressiveRows'
 import { initial, invitesByStaff, staffFilterOptions, staffFilterViews } from './staffList'
 import './staff.css'
 
@@ -135,31 +136,36 @@ interface TableProps {
   onRevoke(inviteId: string): void
 }
 
-// Memoised so that opening a dialog or anything else outside the rows does not redraw the table.
+// Memoised so that opening a dialog or anything else outside the rows does not
+// redraw the table. Rows are grid boxes with table roles rather than <tr>, so
+// the browser skips styling and laying out the rows scrolled out of view
+// (content-visibility), which a table's layout cannot do.
 const StaffTable = memo(function StaffTable({ rows, invites, canManage, onOpen, onAction, onRevoke }: TableProps) {
+  const limit = useProgressiveLimit(rows)
   return (
-    <div className="list-table-wrap">
-      <table className="list-table">
-        <thead>
-          <tr>
-            <th>Name</th>
-            <th>Contact</th>
-            <th>Type</th>
-            <th>Skills</th>
-            <th>Status</th>
-            <th>Mobile</th>
-            <th aria-label="Actions" />
-          </tr>
-        </thead>
-        <tbody>
-          {rows.length === 0 ? (
-            <tr>
-              <td colSpan={7} className="list-table-empty text-muted">
-                No staff found
-              </td>
-            </tr>
-          ) : (
-            rows.map((s) => (
+    <div className="list-table staff-table" role="table" aria-label="Staff" aria-rowcount={rows.length + 1}>
+      <div role="rowgroup">
+        <div className="list-row list-head" role="row">
+          <div role="columnheader">Name</div>
+          <div role="columnheader">Contact</div>
+          <div role="columnheader">Type</div>
+          <div role="columnheader">Skills</div>
+          <div role="columnheader">Status</div>
+          <div role="columnheader">Mobile</div>
+          <div role="columnheader" aria-label="Actions" />
+        </div>
+      </div>
+      <div role="rowgroup">
+        {rows.length === 0 ? (
+          <div className="list-row list-empty" role="row">
+            <div role="cell" className="text-muted">
+              No staff found
+            </div>
+          </div>
+        ) : (
+          rows
+            .slice(0, limit)
+            .map((s) => (
               <StaffRow
                 key={s.id}
                 staff={s}
@@ -170,9 +176,8 @@ const StaffTable = memo(function StaffTable({ rows, invites, canManage, onOpen, 
                 onRevoke={onRevoke}
               />
             ))
-          )}
-        </tbody>
-      </table>
+        )}
+      </div>
     </div>
   )
 })
@@ -186,38 +191,35 @@ interface RowProps {
   onRevoke(inviteId: string): void
 }
 
-// Plain props and no hooks, so a row costs only its elements.
+// Plain props and no hooks, so a row costs only its elements; the action
+// icons are CSS masks (see listFilter.css), not SVG elements.
 const StaffRow = memo(function StaffRow({ staff: s, invite, canManage, onOpen, onAction, onRevoke }: RowProps) {
   return (
-    <tr className={s.active ? undefined : 'inactive'}>
-      <td>
+    <div className={s.active ? 'list-row' : 'list-row inactive'} role="row">
+      <div role="cell">
         <button type="button" className="list-name-button" onClick={() => onOpen(s.id)}>
           <span className="list-badge" aria-hidden>
             {initial(s.full_name)}
           </span>
-          {s.full_name}
+          <span className="list-name">{s.full_name}</span>
         </button>
-      </td>
-      <td>
+      </div>
+      <div role="cell">
         <div>{s.email || '—'}</div>
         {s.phone ? <div className="text-muted small">{s.phone}</div> : null}
-      </td>
-      <td>{s.employment_type || '—'}</td>
-      <td>
-        {s.skills.length > 0 ? (
-          <div className="staff-skill-list">
-            {s.skills.map((name) => (
-              <span key={name} className="staff-skill-tag">
-                {name}
-              </span>
-            ))}
-          </div>
-        ) : null}
-      </td>
-      <td>
+      </div>
+      <div role="cell">{s.employment_type || '—'}</div>
+      <div role="cell" className="staff-skill-list">
+        {s.skills.map((name) => (
+          <span key={name} className="staff-skill-tag">
+            {name}
+          </span>
+        ))}
+      </div>
+      <div role="cell">
         <span className={s.active ? 'status-pill green' : 'status-pill grey'}>{s.active ? 'Active' : 'Inactive'}</span>
-      </td>
-      <td>
+      </div>
+      <div role="cell">
         {s.user_id !== null ? (
           <span className="status-pill green">Has login</span>
         ) : invite !== undefined ? (
@@ -231,15 +233,15 @@ const StaffRow = memo(function StaffRow({ staff: s, invite, canManage, onOpen, o
                 aria-label="Revoke invitation"
                 onClick={() => onRevoke(invite.id)}
               >
-                <X size={12} aria-hidden />
+                <span className="row-icon small x" aria-hidden />
               </button>
             )}
           </span>
         ) : (
           <span className="status-pill grey">No login</span>
         )}
-      </td>
-      <td className="list-actions">
+      </div>
+      <div role="cell" className="list-actions">
         {canManage && (
           <>
             <button
@@ -249,7 +251,7 @@ const StaffRow = memo(function StaffRow({ staff: s, invite, canManage, onOpen, o
               aria-label="Set availability"
               onClick={() => onAction('availability', s)}
             >
-              <CalendarClock size={15} aria-hidden />
+              <span className="row-icon calendar-clock" aria-hidden />
             </button>
             <button
               type="button"
@@ -258,10 +260,10 @@ const StaffRow = memo(function StaffRow({ staff: s, invite, canManage, onOpen, o
               aria-label={s.user_id !== null ? 'Reset password' : 'Set up mobile login'}
               onClick={() => onAction('login', s)}
             >
-              <KeyRound size={15} aria-hidden />
+              <span className="row-icon key-round" aria-hidden />
             </button>
             <button type="button" className="icon-button" title="Edit" aria-label="Edit" onClick={() => onAction('edit', s)}>
-              <Pencil size={15} aria-hidden />
+              <span className="row-icon pencil" aria-hidden />
             </button>
             {s.active && (
               <button
@@ -271,12 +273,12 @@ const StaffRow = memo(function StaffRow({ staff: s, invite, canManage, onOpen, o
                 aria-label="Deactivate"
                 onClick={() => onAction('deactivate', s)}
               >
-                <UserX size={15} aria-hidden />
+                <span className="row-icon user-x" aria-hidden />
               </button>
             )}
           </>
         )}
-      </td>
-    </tr>
+      </div>
+    </div>
   )
 })
