@@ -1,17 +1,13 @@
 #include "geocode/geocoder.hpp"
 
+#include "geocode/nominatim_geocoder.hpp"
+#include "geocode/offline_geocoder.hpp"
+
 namespace tandor {
 
-namespace {
-
-class NoGeocoder final : public Geocoder {
- public:
-  std::vector<GeocodeResult> search(const std::string&, size_t) const override { return {}; }
-  std::string describe() const override { return "none"; }
-};
-
-}  // namespace
-
-std::unique_ptr<Geocoder> make_geocoder(const Settings&) { return std::make_unique<NoGeocoder>(); }
+std::unique_ptr<Geocoder> make_geocoder(const Settings& settings) {
+  if (settings.geocoder_url.empty()) return std::make_unique<OfflineGeocoder>();
+  return std::make_unique<NominatimGeocoder>(settings.geocoder_url);
+}
 
 }  // namespace tandor

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <memory>
-#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,18 +11,28 @@
 namespace tandor {
 
 struct GeocodeResult {
-  std::string label;    // main line
-  std::string context;  // second line (state, country); may be empty
-  std::string address;  // text stored on a location when picked
-  double latitude = 0;
-  double longitude = 0;
+  std::string label;     // main line
+  std::string context;   // second line (state, country); may be empty
+  std::string address;   // text stored on a location when picked
+  double latitude = 0;   // decimal degrees
+  double longitude = 0;  // decimal degrees
+  std::string timezone;  // IANA zone of the place when the source knows it, else empty
+};
+
+// The search could not be answered. what() is the sentence shown to the user,
+// "Address lookup unavailable" with a short reason in brackets and no final
+// period (the page appends its own advice).
+class GeocodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class Geocoder {
  public:
   virtual ~Geocoder() = default;
-  // Throws GeocodeError with a sentence for the user when the search fails.
+  // At most `limit` results, best first. Thread-safe. Throws GeocodeError.
   virtual std::vector<GeocodeResult> search(const std::string& query, size_t limit) const = 0;
+  // For the start-up log; never holds credentials or a query.
   virtual std::string describe() const = 0;
 };
 

@@ -9,7 +9,7 @@
 namespace tandor::demo {
 
 struct DemoOptions {
-  int scale = 1;  // 1: 40 staff; n: n times as many records of every kind
+  int scale = 1;  // 1: 40 staff and 10 clients; n: n times as many of both
 };
 
 struct DemoLogin {
@@ -18,7 +18,10 @@ struct DemoLogin {
   std::string password;
 };
 
-// Creates a new organisation with its owner and records; never touches others.
+// Creates a new organisation with its owner and records, in one transaction;
+// never touches other organisations. The owner's address is
+// demo-owner-<8 hex digits>@example.com, already verified; the password is 16
+// random characters. Staff, clients and rates are the same on every run.
 DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options);
 
 }  // namespace tandor::demo

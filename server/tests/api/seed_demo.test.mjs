@@ -1,0 +1,167 @@
+// tandor-server seed-demo: a new demo organisation, signed in with the printed
+// credentials and read back through the API.
+import { describe, it, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { uniqueEmail, useServer } from './harness.mjs';
+
+const PALETTE = ['#7367F0', '#00BAD1', '#28C76F', '#FF9F43', '#FF4C51', '#0D9394', '#EB3D63', '#808390'];
+const EMPLOYMENT = ['Full-time', 'Part-time', 'Casual', 'Contractor'];
+
+const server = useServer();
+
+// Runs the sub-command and signs in as the owner it prints.
+async function seed(scale) {
+  const args = ['seed-demo', ...(scale ? ['--scale', String(scale)] : [])];
+  const r = server.runCli(args);
+  assert.equal(r.status, 0, `${r.stdout}\n${r.stderr}`);
+  const m = /Demo organisation (\S+) is ready\.\nSign in as (\S+) with the password (\S+)\n/.exec(r.stdout);
+  assert.ok(m, r.stdout);
+  const [, orgId, email, password] = m;
+  const login = await server.login(email, password);
+  assert.equal(login.status, 200, login.text);
+  return { orgId, email, password, token: login.json.token, role: login.json.role };
+}
+
+async function get(who, path) {
+  const r = await server.api('GET', path, { token: who.token });
+  assert.equal(r.status, 200, `${path}: ${r.text}`);
+  return r.json;
+}
+
+const today = new Date().toISOString().slice(0, 10);
+// The rate in force today: the latest entry dated on or before it.
+const inForce = (entries) => entries.filter((e) => e.effective_date <= today).sort((a, b) => (a.effective_date < b.effective_date ? 1 : -1))[0];
+
+describe('seed-demo', () => {
+  let bystander;
+  let demo;
+  before(async () => {
+    bystander = await server.signUpAndVerify('Bystander Care', uniqueEmail('bystander'), 'password1');
+    const made = await server.api('POST', '/api/clients', {
+      token: bystander.token,
+      body: { org_id: bystander.org_id, full_name: 'Existing Client' },
+    });
+    assert.equal(made.status, 201, made.text);
+    demo = await seed();
+  });
+
+  it('prints a verified owner sign-in of a new organisation', () => {
+    assert.match(demo.email, /^demo-owner-[0-9a-f]{8}@example\.com$/);
+    assert.match(demo.password, /^[A-Za-z0-9]{16}$/);
+    assert.match(demo.orgId, /^[0-9a-f-]{36}$/);
+    assert.notEqual(demo.orgId, bystander.org_id);
+    assert.equal(demo.role, 'owner');
+  });
+
+  it('has two locations in different zones, one with a geofence centre', async () => {
+    const locations = await get(demo, '/api/locations');
+    assert.equal(locations.length, 2);
+    const [brooklyn, london] = locations;
+    assert.equal(brooklyn.name, 'Brooklyn Office');
+    assert.equal(brooklyn.timezone, 'America/New_York');
+    assert.ok(brooklyn.latitude > 40 && brooklyn.latitude < 41 && brooklyn.longitude > -75 && brooklyn.longitude < -73);
+    assert.equal(london.name, 'London Depot');
+    assert.equal(london.timezone, 'Europe/London');
+    assert.deepEqual([london.latitude, london.longitude], [null, null]);
+    assert.ok(brooklyn.address && london.address);
+  });
+
+  it('has a skill catalogue and service types that require skills by name', async () => {
+    const skills = (await get(demo, '/api/skills')).map((s) => s.name);
+    assert.equal(skills.length, 8);
+    for (const name of ['First Aid', 'Manual Handling', 'Medication Administration', 'Dementia Care']) {
+      assert.ok(skills.includes(name), name);
+    }
+    const types = await get(demo, '/api/service-types');
+    assert.ok(types.length >= 5 && types.length <= 6, `${types.length} service types`);
+    for (const t of types) {
+      assert.ok(PALETTE.includes(t.color), `${t.name}: ${t.color}`);
+      assert.ok(t.required_skills.length >= 1, t.name);
+      for (const s of t.required_skills) assert.ok(skills.includes(s), `${t.name} requires ${s}`);
+    }
+  });
+
+  it('has 40 staff with skills, hours and a pay rate for every skill held', async () => {
+    const skills = (await get(demo, '/api/skills')).map((s) => s.name);
+    const staff = await get(demo, '/api/staff');
+    assert.equal(staff.length, 40);
+    assert.equal(new Set(staff.map((s) => s.full_name)).size, 40, 'names are distinct');
+    const inactive = staff.filter((s) => !s.active).length;
+    assert.ok(inactive >= 1 && inactive <= 8, `${inactive} inactive`);
+    assert.ok(new Set(staff.map((s) => s.employment_type)).size >= 3, 'varied employment types');
+    for (const s of staff) {
+      assert.ok(EMPLOYMENT.includes(s.employment_type), `${s.full_name}: ${s.employment_type}`);
+      assert.match(s.email, /^[a-z.]+@example\.com$/);
+      assert.ok(s.phone);
+      assert.ok(s.skills.length >= 1 && s.skills.length <= 3, `${s.full_name}: ${s.skills}`);
+      for (const k of s.skills) assert.ok(skills.includes(k), k);
+      assert.equal(s.user_id, null);
+    }
+
+    for (const s of staff.slice(0, 5)) {
+      const windows = await get(demo, `/api/staff/${s.id}/availability`);
+      assert.ok(windows.length >= 1, s.full_name);
+      for (const w of windows) {
+        assert.ok(Number.isInteger(w.day_of_week) && w.day_of_week >= 0 && w.day_of_week <= 6);
+        assert.match(w.start_time, /^\d\d:\d\d:\d\d$/);
+        assert.match(w.end_time, /^\d\d:\d\d:\d\d$/);
+      }
+    }
+
+    const rates = await get(demo, '/api/pay-rates');
+    let withHistory = 0;
+    for (const s of staff) {
+      for (const k of s.skills) {
+        const entries = rates.filter((r) => r.staff_name === s.full_name && r.skill_name === k);
+        if (entries.length > 1) withHistory += 1;
+        const current = inForce(entries);
+        assert.ok(current, `${s.full_name} has a rate for ${k} today`);
+        assert.ok(current.rate >= 15 && current.rate <= 40, `${s.full_name} ${k}: ${current.rate}`);
+      }
+    }
+    assert.ok(withHistory >= 3, `${withHistory} rates with an older entry`);
+  });
+
+  it('has 10 clients, two inactive, and billing rates for every service type', async () => {
+    const clients = await get(demo, '/api/clients');
+    assert.equal(clients.length, 10);
+    assert.equal(clients.filter((c) => !c.active).length, 2);
+    for (const c of clients) assert.ok(c.address, c.full_name);
+    assert.ok(clients.some((c) => c.notes));
+
+    const staffNames = new Set((await get(demo, '/api/staff')).map((s) => s.full_name));
+    assert.equal(clients.filter((c) => staffNames.has(c.full_name)).length, 0, 'no client is also on the staff');
+
+    const types = await get(demo, '/api/service-types');
+    const billing = await get(demo, '/api/billing-rates');
+    for (const t of types) {
+      const current = inForce(billing.filter((b) => b.service_type_name === t.name && b.client_name === null));
+      assert.ok(current, `default rate for ${t.name}`);
+      assert.ok(current.rate > 20 && current.rate < 50, `${t.name}: ${current.rate}`);
+    }
+    const overrides = billing.filter((b) => b.client_name !== null);
+    assert.ok(overrides.length >= 1 && overrides.length <= 5, `${overrides.length} client overrides`);
+    const clientNames = new Set(clients.map((c) => c.full_name));
+    for (const o of overrides) assert.ok(clientNames.has(o.client_name), o.client_name);
+  });
+
+  it('plans the same people on every run and leaves other organisations alone', async () => {
+    const again = await seed(1);
+    assert.notEqual(again.orgId, demo.orgId);
+    assert.notEqual(again.email, demo.email);
+    const names = async (who, path) => (await get(who, path)).map((r) => r.full_name).sort();
+    assert.deepEqual(await names(again, '/api/staff'), await names(demo, '/api/staff'));
+    assert.deepEqual(await names(again, '/api/clients'), await names(demo, '/api/clients'));
+
+    assert.deepEqual((await get(bystander, '/api/clients')).map((c) => c.full_name), ['Existing Client']);
+    assert.deepEqual(await get(bystander, '/api/locations'), []);
+    assert.deepEqual(await get(bystander, '/api/staff'), []);
+  });
+
+  it('multiplies staff and clients by the scale', async () => {
+    const big = await seed(3);
+    assert.equal((await get(big, '/api/staff')).length, 120);
+    assert.equal((await get(big, '/api/clients')).length, 30);
+    assert.equal((await get(big, '/api/locations')).length, 2);
+  });
+});
