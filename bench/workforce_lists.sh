@@ -95,5 +95,5 @@ for list in staff clients; do
     "$(pct "$work/ours-$list.txt" 99)" "$([ "$non2xx" != 0 ] && echo '  (some non-2xx replies!)')"
   printf '  nginx static:  %10.0f req/s   p50 %8s   p99 %8s\n' "$theirs" "$(pct "$work/nginx-$list.txt" 50)" \
     "$(pct "$work/nginx-$list.txt" 99)"
-  python3 -c "r=$ours/$theirs; print(f'  ratio: {r*100:.1f}% of nginx (goal: ≥ 40 % of nginx: {\"OK\" if r >= 0.4 else \"BELOW\"})')"
+  python3 -c "r=$ours/$theirs; print(f'  ratio: {r*100:.1f} % of nginx; goal: ≥ 40 % of nginx ({\"met\" if r >= 0.4 else \"not met\"})')"
 done

@@ -60,6 +60,16 @@ describe('clients', () => {
     assert.deepEqual((await list(owner)).find((c) => c.id === r.json.id), r.json);
   });
 
+  it('keep every character of free text', async () => {
+    const notes = 'Quote " backslash \\ slash / tab \t newline \n bell \u0007 nul-free, é, 日本, 🙂, \u2028';
+    const r = await call(owner, 'POST', '/api/clients', { org_id: owner.org_id, full_name: 'Zoë "Zed" O\'Neill', notes });
+    assert.equal(r.status, 201, r.text);
+    assert.equal(r.json.notes, notes);
+    assert.equal(r.json.full_name, 'Zoë "Zed" O\'Neill');
+    assert.deepEqual((await list(owner)).find((c) => c.id === r.json.id), r.json);
+    assert.deepEqual((await call(owner, 'GET', `/api/clients/${r.json.id}`)).json, r.json);
+  });
+
   it('leave omitted or empty optional fields null', async () => {
     for (const body of [
       { full_name: 'Sparse One' },

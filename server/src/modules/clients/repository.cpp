@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "modules/clients/client_json.hpp"
 #include "util/ids.hpp"
-#include "util/text.hpp"
 
 namespace tandor::clients {
 
@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kColumns =
     "SELECT id, full_name, email, phone, address, notes, active FROM clients ";
-
-std::optional<std::string> nullable(const std::string& value, soci::indicator ind) {
-  if (ind != soci::i_ok) return std::nullopt;
-  return value;
-}
 
 // Bound values and indicators of an optional text.
 struct NullableText {
@@ -27,46 +22,87 @@ struct NullableText {
       : value(v.value_or("")), ind(v ? soci::i_ok : soci::i_null) {}
 };
 
-void sort_by_name(std::vector<Client>& out) {
-  std::vector<std::pair<std::string, size_t>> keys;
-  keys.reserve(out.size());
-  for (size_t i = 0; i < out.size(); ++i) keys.emplace_back(to_lower_ascii(out[i].full_name), i);
-  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return out[a.second].id < out[b.second].id;
-  });
-  std::vector<Client> sorted;
-  sorted.reserve(out.size());
-  for (const auto& k : keys) sorted.push_back(std::move(out[k.second]));
-  out = std::move(sorted);
-}
-
 }  // namespace
 
 // The list runs on every visit of the Clients page and of every page that
-// picks a client: one prepared statement per pooled session.
+// picks a client: one prepared statement per pooled session. Rows are read
+// into buffers the session keeps, so after the first call a list allocates
+// nothing but its reply; they are sorted here rather than by the database,
+// which would carry every column through its sorter and collate differently
+// on each engine.
 struct ClientsRepository::ListQuery {
+  struct Row {
+    std::string id, full_name, email, phone, address, notes;
+    bool has_email = false, has_phone = false, has_address = false, has_notes = false;
+    bool active = true;
+  };
+
   std::string org_id;
-  std::string id, full_name, email, phone, address, notes;
+  Row fetched;
   soci::indicator email_ind{}, phone_ind{}, address_ind{}, notes_ind{};
   int active = 1;
+  std::vector<Row> rows;  // rows[0..count) hold this call's clients
+  std::vector<size_t> order;
+  size_t last_size = 0;
   soci::statement st;
 
   explicit ListQuery(soci::session& sql)
       : st((sql.prepare << std::string(kColumns) + "WHERE org_id = :org",
-            soci::into(id), soci::into(full_name), soci::into(email, email_ind),
-            soci::into(phone, phone_ind), soci::into(address, address_ind),
-            soci::into(notes, notes_ind), soci::into(active), soci::use(org_id))) {}
+            soci::into(fetched.id), soci::into(fetched.full_name),
+            soci::into(fetched.email, email_ind), soci::into(fetched.phone, phone_ind),
+            soci::into(fetched.address, address_ind), soci::into(fetched.notes, notes_ind),
+            soci::into(active), soci::use(org_id))) {}
 
-  std::vector<Client> run(const std::string& org) {
+  // Name without regard to the case of ASCII letters, then id, byte by byte.
+  static bool before(const Row& a, const Row& b) {
+    const size_t n = std::min(a.full_name.size(), b.full_name.size());
+    for (size_t i = 0; i < n; ++i) {
+      const auto x = static_cast<unsigned char>(a.full_name[i]);
+      const auto y = static_cast<unsigned char>(b.full_name[i]);
+      const int lx = (x >= 'A' && x <= 'Z') ? x + 32 : x;
+      const int ly = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+      if (lx != ly) return lx < ly;
+    }
+    if (a.full_name.size() != b.full_name.size()) return a.full_name.size() < b.full_name.size();
+    return a.id < b.id;
+  }
+
+  std::string run(const std::string& org) {
     org_id = org;
-    std::vector<Client> out;
+    size_t count = 0;
     st.execute();
     while (st.fetch()) {
-      out.push_back(Client{id, full_name, nullable(email, email_ind), nullable(phone, phone_ind),
-                           nullable(address, address_ind), nullable(notes, notes_ind),
-                           active != 0});
+      if (count == rows.size()) rows.emplace_back();
+      Row& r = rows[count++];
+      r.id.assign(fetched.id);
+      r.full_name.assign(fetched.full_name);
+      r.has_email = email_ind == soci::i_ok;
+      r.has_phone = phone_ind == soci::i_ok;
+      r.has_address = address_ind == soci::i_ok;
+      r.has_notes = notes_ind == soci::i_ok;
+      if (r.has_email) r.email.assign(fetched.email);
+      if (r.has_phone) r.phone.assign(fetched.phone);
+      if (r.has_address) r.address.assign(fetched.address);
+      if (r.has_notes) r.notes.assign(fetched.notes);
+      r.active = active != 0;
     }
+    order.resize(count);
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [this](size_t a, size_t b) { return before(rows[a], rows[b]); });
+
+    std::string out;
+    out.reserve(last_size + 1024);
+    out.push_back('[');
+    for (size_t i = 0; i < count; ++i) {
+      if (i) out.push_back(',');
+      const Row& r = rows[order[i]];
+      append_json(out, r.id, r.full_name, r.has_email ? &r.email : nullptr,
+                  r.has_phone ? &r.phone : nullptr, r.has_address ? &r.address : nullptr,
+                  r.has_notes ? &r.notes : nullptr, r.active);
+    }
+    out.push_back(']');
+    last_size = out.size();
     return out;
   }
 };
@@ -74,10 +110,8 @@ struct ClientsRepository::ListQuery {
 ClientsRepository::ClientsRepository(Database& db) : db_(db), list_query_(db) {}
 ClientsRepository::~ClientsRepository() = default;
 
-std::vector<Client> ClientsRepository::list(const std::string& org_id) const {
-  auto out = list_query_.with(db_, [&](ListQuery& q) { return q.run(org_id); });
-  sort_by_name(out);
-  return out;
+std::string ClientsRepository::list_json(const std::string& org_id) const {
+  return list_query_.with(db_, [&](ListQuery& q) { return q.run(org_id); });
 }
 
 std::optional<Client> ClientsRepository::find(const std::string& org_id,

@@ -28,9 +28,10 @@ class ClientsRepository {
   explicit ClientsRepository(Database& db);
   ~ClientsRepository();
 
-  // Ordered by name (ASCII case-insensitive), then id: the same order on both
-  // databases, whatever their collation.
-  std::vector<Client> list(const std::string& org_id) const;
+  // The organisation's clients as a JSON array (see client_json.hpp), ordered
+  // by name ignoring the case of ASCII letters, then by id, comparing bytes:
+  // the same order on both databases.
+  std::string list_json(const std::string& org_id) const;
   std::optional<Client> find(const std::string& org_id, const std::string& id) const;
   // Stores c with a new id (set on c) and returns it.
   Client create(const std::string& org_id, Client c, EpochMs now) const;

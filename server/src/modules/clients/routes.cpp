@@ -6,6 +6,7 @@
 
 #include "http/api_error.hpp"
 #include "http/json_fields.hpp"
+#include "modules/clients/client_json.hpp"
 #include "modules/clients/repository.hpp"
 #include "util/text.hpp"
 
@@ -19,16 +20,11 @@ constexpr size_t kMaxPhoneChars = 50;
 constexpr size_t kMaxAddressChars = 500;
 constexpr size_t kMaxNotesChars = 5000;
 
-json text_or_null(const std::optional<std::string>& v) { return v ? json(*v) : json(); }
-
-json to_json(const Client& c) {
-  return {{"id", c.id},
-          {"full_name", c.full_name},
-          {"email", text_or_null(c.email)},
-          {"phone", text_or_null(c.phone)},
-          {"address", text_or_null(c.address)},
-          {"notes", text_or_null(c.notes)},
-          {"active", c.active}};
+Reply json_reply(std::string body, unsigned status = 200) {
+  Reply r;
+  r.status = status;
+  r.body = std::move(body);
+  return r;
 }
 
 // An optional free text: absent, null, empty or blank all mean "none".
@@ -64,15 +60,13 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
   auto repo = std::make_shared<ClientsRepository>(db);
 
   router.add("GET", "/api/clients", Access::org_user, [repo](RequestContext& ctx) {
-    json out = json::array();
-    for (const auto& c : repo->list(ctx.user().org_id)) out.push_back(to_json(c));
-    return Reply::json(out);
+    return json_reply(repo->list_json(ctx.user().org_id));
   });
 
   router.add("GET", "/api/clients/{id}", Access::org_user, [repo](RequestContext& ctx) {
     const auto c = repo->find(ctx.user().org_id, ctx.params.at("id"));
     if (!c) throw not_found("That client was not found.");
-    return Reply::json(to_json(*c));
+    return json_reply(to_json_text(*c));
   });
 
   router.add("POST", "/api/clients", Access::org_user, [repo, &access, &clock](RequestContext& ctx) {
@@ -87,7 +81,7 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
     apply(b, c);
     const auto created = repo->create(org, std::move(c), clock.now_ms());
     spdlog::info("clients: user {} added client {}", ctx.user().user_id, created.id);
-    return Reply::json(to_json(created), 201);
+    return json_reply(to_json_text(created), 201);
   });
 
   router.add("PUT", "/api/clients/{id}", Access::org_user, [repo, &access, &clock](RequestContext& ctx) {
@@ -103,7 +97,7 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
     apply(b, *c);
     if (!repo->update(org, *c, clock.now_ms())) throw not_found("That client was not found.");
     spdlog::info("clients: user {} saved client {}", ctx.user().user_id, id);
-    return Reply::json(to_json(*c));
+    return json_reply(to_json_text(*c));
   });
 }
 
