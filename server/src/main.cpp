@@ -38,6 +38,7 @@
 #include "modules/locations/routes.hpp"
 #include "modules/permissions/routes.hpp"
 #include "modules/staff/routes.hpp"
+#include "modules/staff_app/routes.hpp"
 #include "modules/team/routes.hpp"
 #include "modules/testing/routes.hpp"
 
@@ -86,6 +87,7 @@ int serve(const Settings& s) {
   admin::register_routes(router, admin_service);
   team::register_routes(router, team_repo, access, clock);
   staff::register_routes(router, *db, access, clock);
+  staff_app::register_routes(router, *db, tokens, throttle, clock);
   catalog::register_routes(router, *db, access, clock);
   clients::register_routes(router, *db, access, clock);
   locations::register_routes(router, *db, access, clock);

@@ -57,8 +57,32 @@ struct RequestAuthenticator::UserLookup {
   }
 };
 
+// The staff-side account behind a token. Memberships are not checked here:
+// an account with only a pending invitation may still sign in to accept it.
+struct RequestAuthenticator::StaffLookup {
+  std::string user_id;
+  StaffPrincipal p;
+  int active = 0;
+  long long valid_after = 0;
+  soci::statement st;
+
+  explicit StaffLookup(soci::session& sql)
+      : st((sql.prepare << "SELECT full_name, email, active, tokens_valid_after FROM users "
+                           "WHERE id = :id",
+            soci::into(p.full_name), soci::into(p.email), soci::into(active),
+            soci::into(valid_after), soci::use(user_id))) {}
+
+  bool run(const std::string& id) {
+    user_id = id;
+    const bool found = st.execute(true);
+    while (st.fetch()) {
+    }
+    return found;
+  }
+};
+
 RequestAuthenticator::RequestAuthenticator(Database& db, const TokenService& tokens)
-    : db_(db), tokens_(tokens), lookups_(db) {}
+    : db_(db), tokens_(tokens), lookups_(db), staff_lookups_(db) {}
 
 RequestAuthenticator::~RequestAuthenticator() = default;
 
@@ -66,10 +90,17 @@ void RequestAuthenticator::authenticate(RequestContext& ctx, Access access) cons
   if (access == Access::open) return;
   const auto token = bearer_token(ctx);
   if (token.empty()) throw unauthorized(kSignIn);
-  if (access == Access::admin) {
-    authenticate_admin(ctx, token);
-  } else {
-    authenticate_user(ctx, token);
+  switch (access) {
+    case Access::admin:
+      authenticate_admin(ctx, token);
+      break;
+    case Access::staff_user:
+      authenticate_staff(ctx, token);
+      break;
+    case Access::org_user:
+    case Access::open:
+      authenticate_user(ctx, token);
+      break;
   }
 }
 
@@ -90,6 +121,23 @@ void RequestAuthenticator::authenticate_user(RequestContext& ctx, const std::str
   if (refused) throw unauthorized(kInvalid);
   p.user_id = user_id;
   ctx.principal = std::move(p);
+}
+
+void RequestAuthenticator::authenticate_staff(RequestContext& ctx,
+                                              const std::string& token) const {
+  const auto t = verified_or_throw(tokens_, token, kStaffAudience);
+  const auto user_id = t.payload["sub"].get<std::string>();
+  const long long issued_ms = t.payload.value("iat", 0LL) * 1000;
+  StaffPrincipal p;
+  bool refused = true;
+  staff_lookups_.with(db_, [&](StaffLookup& q) {
+    if (!q.run(user_id)) return;
+    refused = !q.active || issued_ms < q.valid_after;
+    p = q.p;
+  });
+  if (refused) throw unauthorized(kInvalid);
+  p.user_id = user_id;
+  ctx.staff = std::move(p);
 }
 
 void RequestAuthenticator::authenticate_admin(RequestContext& ctx, const std::string& token) const {

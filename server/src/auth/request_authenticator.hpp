@@ -1,6 +1,7 @@
 // Checks the bearer token of each request against its route's access and the
 // account's current state: a deactivated user, a suspended organisation or a
-// token issued before the last password reset is refused with 401.
+// token issued before the last password reset is refused with 401. Each access
+// kind has its own token audience (desktop, staff side, administrator).
 #pragma once
 
 #include "auth/tokens.hpp"
@@ -17,14 +18,17 @@ class RequestAuthenticator final : public Authenticator {
   void authenticate(RequestContext& ctx, Access access) const override;
 
   struct UserLookup;
+  struct StaffLookup;
 
  private:
   void authenticate_user(RequestContext& ctx, const std::string& token) const;
   void authenticate_admin(RequestContext& ctx, const std::string& token) const;
+  void authenticate_staff(RequestContext& ctx, const std::string& token) const;
 
   Database& db_;
   const TokenService& tokens_;
   mutable PerSession<UserLookup> lookups_;
+  mutable PerSession<StaffLookup> staff_lookups_;
 };
 
 }  // namespace tandor

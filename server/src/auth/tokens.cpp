@@ -54,6 +54,14 @@ std::string TokenService::issue_admin_token(const std::string& admin_id) const {
                {"exp", now + lifetime_seconds_}});
 }
 
+std::string TokenService::issue_staff_token(const std::string& user_id) const {
+  const long long now = clock_.now_ms() / 1000;
+  return sign({{"sub", user_id},
+               {"aud", kStaffAudience},
+               {"iat", now},
+               {"exp", now + lifetime_seconds_}});
+}
+
 TokenService::Result TokenService::verify(const std::string& token,
                                           const std::string& audience) const {
   Result r;

@@ -1,6 +1,7 @@
 // Signed bearer tokens: JWT (RFC 7519) with HS256. The payload carries sub,
 // org_id (organisation tokens), role, iat and exp (seconds since the epoch) and
-// aud, which separates organisation tokens from administrator tokens.
+// aud, which separates organisation (desktop), staff-side and administrator
+// tokens: none of the three passes as another.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@ namespace tandor {
 
 inline constexpr const char* kOrgAudience = "tandor-org";
 inline constexpr const char* kAdminAudience = "tandor-admin";
+inline constexpr const char* kStaffAudience = "tandor-staff";
 
 enum class TokenProblem { malformed, bad_signature, expired, wrong_audience };
 
@@ -29,6 +31,8 @@ class TokenService {
   std::string issue_org_token(const std::string& user_id, const std::string& org_id,
                               const std::string& role) const;
   std::string issue_admin_token(const std::string& admin_id) const;
+  // For the staff side: names the account only; its memberships are read per request.
+  std::string issue_staff_token(const std::string& user_id) const;
 
   // The payload when the token is intact, unexpired and meant for `audience`;
   // otherwise the reason it was refused.

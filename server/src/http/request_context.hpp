@@ -19,6 +19,14 @@ struct Principal {
   std::string full_name;
 };
 
+// An account signed in on the staff side. It may be a staff member of several
+// organisations, so it carries no organisation: handlers read memberships.
+struct StaffPrincipal {
+  std::string user_id;
+  std::string full_name;
+  std::string email;
+};
+
 // A signed-in platform administrator.
 struct AdminPrincipal {
   std::string admin_id;
@@ -35,11 +43,14 @@ struct RequestContext {
 
   std::optional<Principal> principal;
   std::optional<AdminPrincipal> admin;
+  std::optional<StaffPrincipal> staff;
 
   // The body as a JSON object; throws a 400 ApiError when it is missing or malformed.
   const nlohmann::json& json() const;
   // The signed-in user; only valid on routes that require one.
   const Principal& user() const { return *principal; }
+  // The signed-in staff-side account; only valid on staff_user routes.
+  const StaffPrincipal& staff_user() const { return *staff; }
   std::string header(const std::string& lower_name) const;
   std::string query_value(const std::string& name) const;
 

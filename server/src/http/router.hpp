@@ -14,7 +14,9 @@
 namespace tandor {
 
 // Who may call a route. The dispatcher authenticates before the handler runs.
-enum class Access { open, org_user, admin };
+// org_user: an office user of the desktop client; staff_user: an account
+// signed in on the staff side; admin: a platform administrator.
+enum class Access { open, org_user, admin, staff_user };
 
 using Handler = std::function<Reply(RequestContext&)>;
 
