@@ -34,11 +34,11 @@ describe('skills', () => {
   });
 
   it('refuse bad names and write nothing', async () => {
-    const before = ok(await org.get('/api/skills'));
+    const stored = ok(await org.get('/api/skills'));
     for (const body of [{}, { name: '' }, { name: '   ' }, { name: 5 }, { name: null }, { name: 'x'.repeat(101) }]) {
       refused(await org.post('/api/skills', body), 400, 'name');
     }
-    assert.deepEqual(ok(await org.get('/api/skills')), before);
+    assert.deepEqual(ok(await org.get('/api/skills')), stored);
   });
 
   it('need service_types.manage to change, and are readable by every role', async () => {
@@ -115,7 +115,7 @@ describe('service types', () => {
 
   it('refuse bad input on create and write nothing', async () => {
     const theirSkill = await addSkill(other, 'Their Skill');
-    const before = ok(await org.get('/api/service-types'));
+    const stored = ok(await org.get('/api/service-types'));
     const cases = [
       [{}, 'name'],
       [{ name: '   ' }, 'name'],
@@ -131,7 +131,7 @@ describe('service types', () => {
     ];
     for (const [body, field] of cases) refused(await org.post('/api/service-types', body), 400, field);
     refused(await org.post('/api/service-types', { org_id: other.orgId, name: 'Sneaky' }), 403);
-    assert.deepEqual(ok(await org.get('/api/service-types')), before);
+    assert.deepEqual(ok(await org.get('/api/service-types')), stored);
   });
 
   it('are updated: name and colour replaced, active and skills only when sent', async () => {
@@ -233,7 +233,7 @@ describe('billing rates', () => {
   it('refuse bad input and write nothing', async () => {
     const theirType = await addServiceType(other, { name: 'Their type' });
     const theirClient = ok(await other.post('/api/clients', { org_id: other.orgId, full_name: 'Their client' }), 201);
-    const before = ok(await org.get('/api/billing-rates'));
+    const stored = ok(await org.get('/api/billing-rates'));
     const cases = [
       [{ client_id: null, rate: -1, effective_date: '2026-05-01' }, 'rate'],
       [{ client_id: null, rate: '10', effective_date: '2026-05-01' }, 'rate'],
@@ -250,7 +250,7 @@ describe('billing rates', () => {
     for (const serviceTypeId of [undefined, 'no-such-type', theirType.id]) {
       refused(await save(org, serviceTypeId, null, 10, '2026-05-01'), 400, 'service_type_id');
     }
-    assert.deepEqual(ok(await org.get('/api/billing-rates')), before);
+    assert.deepEqual(ok(await org.get('/api/billing-rates')), stored);
   });
 
   it('need settings.manage to change, which a manager lacks by default', async () => {

@@ -74,7 +74,7 @@ describe('bulk pay-rate adjustment', () => {
   });
 
   it('refuses a change that would take anyone below zero, naming how many, and writes nothing', async () => {
-    const before = await everyone();
+    const stored = await everyone();
     // On 2026-03-02: ann 22.5, ben 17.5; eve has nothing yet.
     const r = await bulk(org, { skill_id: skill.id, delta: -20, effective_date: '2026-03-02' });
     refused(r, 400, 'delta');
@@ -82,7 +82,7 @@ describe('bulk pay-rate adjustment', () => {
     const two = await bulk(org, { skill_id: skill.id, delta: -100, effective_date: '2026-03-02' });
     refused(two, 400);
     assert.match(two.json.error, /\b2 staff members\b/);
-    assert.deepEqual(await everyone(), before);
+    assert.deepEqual(await everyone(), stored);
     // Down to exactly zero is allowed.
     assert.deepEqual(ok(await bulk(org, { skill_id: skill.id, delta: -17.5, effective_date: '2026-03-02' })), { updated: 2 });
     assert.deepEqual((await history('ben'))[1], ['2026-03-02', 0]);
@@ -95,7 +95,7 @@ describe('bulk pay-rate adjustment', () => {
 
   it('refuses bad input and writes nothing', async () => {
     const theirSkill = await addSkill(other, 'Theirs');
-    const before = await everyone();
+    const stored = await everyone();
     const good = { skill_id: skill.id, delta: 1, effective_date: '2026-09-01' };
     const cases = [
       [{ delta: 0 }, 'delta'],
@@ -112,13 +112,13 @@ describe('bulk pay-rate adjustment', () => {
       [{ skill_id: undefined }, 'skill_id'],
     ];
     for (const [change, field] of cases) refused(await bulk(org, { ...good, ...change }), 400, field);
-    assert.deepEqual(await everyone(), before);
+    assert.deepEqual(await everyone(), stored);
   });
 
   it('needs settings.manage, which a manager lacks by default', async () => {
-    const before = await everyone();
+    const stored = await everyone();
     const manager = await org.member('manager');
     refused(await bulk(manager, { skill_id: skill.id, delta: 1, effective_date: '2026-09-01' }), 403);
-    assert.deepEqual(await everyone(), before);
+    assert.deepEqual(await everyone(), stored);
   });
 });

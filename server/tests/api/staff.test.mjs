@@ -29,20 +29,18 @@ describe('staff records', () => {
       employment_type: 'Full-time',
       skill_ids: [lifting.id, cpr.id],
     });
-    assert.deepEqual(
-      { ...s, id: undefined, skill_ids: undefined },
-      {
-        id: undefined,
-        full_name: 'Jane Smith',
-        email: 'jane@example.com',
-        phone: '+1 555 000 0000',
-        employment_type: 'Full-time',
-        active: true,
-        skills: ['CPR', 'Lifting'],
-        skill_ids: undefined,
-        user_id: null,
-      },
-    );
+    const { id, skill_ids: skillIds, ...record } = s;
+    assert.equal(typeof id, 'string');
+    assert.deepEqual(record, {
+      full_name: 'Jane Smith',
+      email: 'jane@example.com',
+      phone: '+1 555 000 0000',
+      employment_type: 'Full-time',
+      active: true,
+      skills: ['CPR', 'Lifting'],
+      user_id: null,
+    });
+    assert.deepEqual(skillIds, [cpr.id, lifting.id]);
     assert.deepEqual(ok(await org.get(`/api/staff/${s.id}`)), s);
 
     const bare = await addStaff(org, { full_name: 'Bare', email: '', active: false });
@@ -61,7 +59,7 @@ describe('staff records', () => {
 
   it('refuse bad input on create and write nothing', async () => {
     const theirSkill = await addSkill(other, 'Their Skill');
-    const before = ok(await org.get('/api/staff'));
+    const stored = ok(await org.get('/api/staff'));
     const cases = [
       [{}, 'full_name'],
       [{ full_name: '   ' }, 'full_name'],
@@ -75,7 +73,7 @@ describe('staff records', () => {
     ];
     for (const [body, field] of cases) refused(await org.post('/api/staff', body), 400, field);
     refused(await org.post('/api/staff', { org_id: other.orgId, full_name: 'Sneaky' }), 403);
-    assert.deepEqual(ok(await org.get('/api/staff')), before);
+    assert.deepEqual(ok(await org.get('/api/staff')), stored);
   });
 
   it('are updated as a whole record, keeping skills and status when those are left out', async () => {
@@ -285,7 +283,7 @@ describe('per-staff pay rates', () => {
 
   it('refuse bad input and write nothing', async () => {
     const theirSkill = await addSkill(other, 'Their Skill');
-    const before = await list();
+    const stored = await list();
     const good = { skill_id: care.id, rate: 15, effective_date: '2026-05-01' };
     const cases = [
       [{ rate: -0.01 }, 'rate'],
@@ -303,6 +301,6 @@ describe('per-staff pay rates', () => {
     for (const [change, field] of cases) {
       refused(await org.post(`/api/staff/${person.id}/pay-rates`, { ...good, ...change }), 400, field);
     }
-    assert.deepEqual(await list(), before);
+    assert.deepEqual(await list(), stored);
   });
 });

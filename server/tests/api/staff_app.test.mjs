@@ -190,7 +190,7 @@ describe('invitations of existing accounts', () => {
   it('are revoked by the organisation, and only by it', async () => {
     const person = await addStaff(org, { full_name: 'Revoked Rob' });
     const robEmail = uniqueEmail('rob-owner');
-    await newOrgWithOwner(robEmail);
+    await server.signUpAndVerify('Rob Org', robEmail, PASSWORD);
     assert.deepEqual(ok(await org.post(`/api/staff/${person.id}/invite`, { email: robEmail, role: 'staff' })), { invited_user_found: true });
     const [invite] = ok(await org.get('/api/org-invites')).filter((i) => i.staff_id === person.id);
     const outsider = await newOrg(server, 'Outsider Org');
@@ -205,10 +205,6 @@ describe('invitations of existing accounts', () => {
     // Nothing left to accept, and nothing to sign in for.
     refused(await staffLogin(robEmail, PASSWORD), 403);
   });
-
-  async function newOrgWithOwner(email) {
-    await server.signUpAndVerify('Rob Org', email, PASSWORD);
-  }
 });
 
 describe('staff-side sign-in of accounts that are no staff member', () => {

@@ -4,6 +4,7 @@
 #include "rates/calendar_date.hpp"
 #include "rates/money.hpp"
 #include "rates/resolution.hpp"
+#include "rates/staff_pay.hpp"
 
 namespace tandor::rates {
 namespace {
@@ -89,6 +90,51 @@ TEST(BulkAdjustment, CountsEveryoneWhoWouldGoBelowZero) {
   // Exactly zero is allowed; d's lower rate is not in force yet.
   EXPECT_EQ(plan_bulk_adjustment(staff, -100, "2026-02-01").below_zero, 1);
   EXPECT_EQ(plan_bulk_adjustment(staff, -100, "2026-03-01").below_zero, 2);
+}
+
+// Care 20 then 26 from March; driving 30 from February; cleaning 15.
+StaffPayRates sample_person() {
+  StaffPayRates p({{"care", {{"2026-03-01", 2600}, {"2026-01-01", 2000}}}});
+  p.add("driving", {"2026-02-01", 3000});
+  p.add("cleaning", {"2026-01-01", 1500});
+  return p;
+}
+
+struct ServiceRateCase {
+  const char* label;
+  std::vector<std::string> required;
+  const char* date;
+  std::optional<Cents> expect;
+};
+
+void PrintTo(const ServiceRateCase& c, std::ostream* os) { *os << c.label; }
+
+class PayForService : public ::testing::TestWithParam<ServiceRateCase> {};
+
+TEST_P(PayForService, HighestRequiredRateElseHighestOverall) {
+  const auto& c = GetParam();
+  EXPECT_EQ(sample_person().for_service(c.required, c.date), c.expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PayForService,
+    ::testing::Values(
+        ServiceRateCase{"one_required_skill", {"care"}, "2026-02-15", 2000},
+        ServiceRateCase{"required_rate_changes_on_its_date", {"care"}, "2026-03-01", 2600},
+        ServiceRateCase{"highest_of_the_required", {"care", "cleaning"}, "2026-03-01", 2600},
+        ServiceRateCase{"nothing_required_takes_highest_overall", {}, "2026-02-15", 3000},
+        ServiceRateCase{"required_without_rate_takes_highest_overall", {"welding"}, "2026-02-15",
+                        3000},
+        ServiceRateCase{"rates_not_yet_in_force_do_not_count", {}, "2026-01-15", 2000},
+        ServiceRateCase{"nothing_in_force_at_all", {"care"}, "2025-12-31", std::nullopt}));
+
+TEST(PayForService, KnowsWhetherARequiredSkillHasARate) {
+  const auto p = sample_person();
+  EXPECT_TRUE(p.has_required_rate({"welding", "driving"}, "2026-02-01"));
+  EXPECT_FALSE(p.has_required_rate({"driving"}, "2026-01-31"));
+  EXPECT_FALSE(p.has_required_rate({}, "2026-02-01"));
+  EXPECT_EQ(p.in_force("care", "2026-02-28"), 2000);
+  EXPECT_FALSE(p.in_force("welding", "2026-02-28").has_value());
 }
 
 struct CentsCase {
