@@ -6,8 +6,8 @@ namespace tandor {
 
 namespace {
 
-// A libpq keyword value: bare when it is plain, else single-quoted with ' and \
-// escaped.
+// A libpq keyword value: bare when it is plain, else single-quoted with quotes
+// and backslashes escaped by a backslash.
 std::string conninfo_value(const std::string& value) {
   const bool plain = !value.empty() && value.find_first_of(" '\\=") == std::string::npos;
   if (plain) return value;
