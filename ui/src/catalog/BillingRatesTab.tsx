@@ -13,7 +13,7 @@ import {
 } from './api'
 import { afterBillingRateSaved, checkBillingRate, type BillingRateInput } from './billingRateForm'
 import { formatUsdPerHour } from './money'
-import { todayOnDevice } from './today'
+import { todayOnDevice } from '../shared/today'
 import './catalog.css'
 
 const NO_CLIENT = ''

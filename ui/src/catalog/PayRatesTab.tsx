@@ -4,7 +4,7 @@ import { BusyButton } from '../shared/BusyButton'
 import { applyBulkAdjustment, deletePayRate, listPayRates, type PayRate, type Skill } from './api'
 import { bulkResultLine, checkBulkAdjustment } from './bulkAdjustment'
 import { formatDollars } from './money'
-import { todayOnDevice } from './today'
+import { todayOnDevice } from '../shared/today'
 import './catalog.css'
 
 type Outcome = { tone: 'success' | 'error'; text: string } | null

@@ -10,7 +10,7 @@ import { PayRatesTab } from './PayRatesTab'
 import { ServiceTypesSection } from './ServiceTypesSection'
 import { SkillChipPicker } from './SkillChipPicker'
 import { SkillsCatalogSection } from './SkillsCatalogSection'
-import { todayOnDevice } from './today'
+import { todayOnDevice } from '../shared/today'
 
 const skills: Skill[] = [
   { id: 'sk-drv', name: 'Driving' },

@@ -3,7 +3,7 @@ import { AddressSearchField } from './AddressSearchField'
 import { updateLocation } from './api'
 import type { GeocodeResult, Location } from './api'
 import { COORDINATES_MESSAGE, coordinatesEdited, coordinateText, parseCoordinatePair } from './coordinates'
-import { saveErrorText } from './saveError'
+import { serviceMessage } from '../shared/serviceMessage'
 
 interface GeofenceRowProps {
   location: Location
@@ -34,7 +34,7 @@ export function GeofenceRow({ location, onLocationSaved }: GeofenceRowProps) {
       onLocationSaved(saved)
       return saved
     } catch (failure) {
-      setError(saveErrorText(failure))
+      setError(serviceMessage(failure, 'Failed to save'))
       return null
     }
   }

@@ -3,7 +3,6 @@ import { ServiceError } from '../frame/ServiceError'
 import { lookupErrorLine } from './addressLookup'
 import { coordinatesEdited, parseCoordinatePair, pickedCentreText } from './coordinates'
 import { placeList } from './listPlacement'
-import { saveErrorText } from './saveError'
 import { FALLBACK_ZONES, listZones, ZONES, zoneLabel } from './zoneOptions'
 
 describe('zone list', () => {
@@ -94,9 +93,4 @@ describe('failure lines', () => {
     [new TypeError('Failed to fetch'), 'Address lookup unavailable — you can enter coordinates manually.'],
     [new ServiceError(''), 'Address lookup unavailable — you can enter coordinates manually.'],
   ])('address lookup failure %o', (error, line) => expect(lookupErrorLine(error)).toBe(line))
-
-  it.each([
-    [new ServiceError('Latitude must be between -90 and 90.'), 'Latitude must be between -90 and 90.'],
-    [new TypeError('Failed to fetch'), 'Failed to save'],
-  ])('save failure %o', (error, line) => expect(saveErrorText(error)).toBe(line))
 })

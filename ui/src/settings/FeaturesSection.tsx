@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react'
 import { useFeatureFlags } from '../frame/featureFlags'
-import { featureSaveErrorText } from './featureSaveError'
+import { serviceMessage } from '../shared/serviceMessage'
 
 /** Organisation feature switches; switching client tracking off hides client pages and fields, deleting nothing. */
 export function FeaturesSection() {
@@ -20,7 +20,7 @@ export function FeaturesSection() {
     try {
       await setClientsEnabled(value)
     } catch (failure) {
-      setError(featureSaveErrorText(failure))
+      setError(serviceMessage(failure, 'Failed to save'))
     } finally {
       setSaving(false)
     }

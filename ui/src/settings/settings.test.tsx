@@ -4,11 +4,9 @@ import { Link, MemoryRouter, Route, Routes, useLocation } from 'react-router'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useThemeStore, type ThemeMode } from '../app/theme/themeStore'
 import { useFeatureFlags } from '../frame/featureFlags'
-import { ServiceError } from '../frame/ServiceError'
 import { useSession } from '../frame/session/sessionStore'
 import { stubService, type RouteTable } from '../testService'
 import { AppearanceSection } from './AppearanceSection'
-import { featureSaveErrorText } from './featureSaveError'
 import { FeaturesSection } from './FeaturesSection'
 import { SettingsPage } from './SettingsPage'
 import { tabFromQuery } from './settingsTabs'
@@ -211,16 +209,6 @@ describe('AppearanceSection', () => {
     await user.click(screen.getByRole('button', { name: 'Light' }))
     expect(useThemeStore.getState().mode).toBe('light')
     expect(screen.getByRole('button', { name: 'Light' }).getAttribute('aria-pressed')).toBe('true')
-  })
-})
-
-describe('featureSaveErrorText', () => {
-  it.each([
-    ['the service message', new ServiceError('Only owners can change features.'), 'Only owners can change features.'],
-    ['an empty service message', new ServiceError(''), 'Failed to save'],
-    ['no reply at all', new TypeError('Failed to fetch'), 'Failed to save'],
-  ])('%s', (_case, error, text) => {
-    expect(featureSaveErrorText(error)).toBe(text)
   })
 })
 

@@ -15,7 +15,7 @@ import {
   validateLogin,
   type LoginMode,
 } from './loginSetup'
-import { serviceMessage } from './serviceMessage'
+import { serviceMessage } from '../shared/serviceMessage'
 import './staff.css'
 
 interface LoginSetupDialogProps {

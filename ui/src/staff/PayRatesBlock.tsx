@@ -1,13 +1,12 @@
-import { format } from 'date-fns'
 import { Trash2 } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useState } from 'react'
 import { deletePayRate, type Skill } from '../catalog/api'
 import { BusyButton } from '../shared/BusyButton'
+import { todayOnDevice } from '../shared/today'
 import { createStaffPayRate, listStaffPayRates, type StaffPayRate } from './api'
 import { checkPayRate, formatRate, groupPayRates, type PayRateDraft } from './payRates'
 
-const today = () => format(new Date(), 'yyyy-MM-dd')
-const emptyDraft = (): PayRateDraft => ({ skillId: '', amount: '', effectiveDate: today() })
+const emptyDraft = (): PayRateDraft => ({ skillId: '', amount: '', effectiveDate: todayOnDevice() })
 
 /**
  * Per-skill pay-rate history of one staff member. Entries are only added or

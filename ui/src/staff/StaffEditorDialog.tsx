@@ -6,7 +6,7 @@ import { BusyButton } from '../shared/BusyButton'
 import { Modal } from '../shared/Modal'
 import { createStaff, EMPLOYMENT_TYPES, updateStaff, type Staff } from './api'
 import { PayRatesBlock } from './PayRatesBlock'
-import { serviceMessage } from './serviceMessage'
+import { serviceMessage } from '../shared/serviceMessage'
 import {
   filterSkillNames,
   formFromStaff,
