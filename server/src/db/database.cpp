@@ -1,13 +1,14 @@
 #include "db/database.hpp"
 
 #include <soci/postgresql/soci-postgresql.h>
-#include <soci/sqlite3/soci-sqlite3.h>
+#include <soci/sqlite3/soci-sqlite3.h>  // declares SQLite's API in sqlite_api
 
 #include <filesystem>
-
-#include "db/postgres_url.hpp"
+#include <mutex>
 #include <regex>
 #include <stdexcept>
+
+#include "db/postgres_url.hpp"
 
 namespace tandor {
 
@@ -19,6 +20,20 @@ bool starts_with(const std::string& s, const char* prefix) { return s.rfind(pref
 std::string redact_password(const std::string& url) {
   static const std::regex re(R"(^([a-z]+://[^:/@]+:)[^@]*@)");
   return std::regex_replace(url, re, "$1***@");
+}
+
+// SQLite's process-wide settings, made before its first connection opens (later
+// calls are refused and change nothing). Multi-thread mode drops the mutex
+// SQLite otherwise takes around every call on a connection: the pool leases
+// each session to one thread at a time, which is all that mode asks. Memory
+// statistics would take one process-wide mutex on every allocation of every
+// connection; nothing reads them.
+void configure_sqlite_once() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite_api::sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite_api::sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  });
 }
 
 }  // namespace
@@ -34,6 +49,7 @@ Database::Database(const std::string& url, size_t pool_size)
   dialect_ = pg ? Dialect::postgresql : Dialect::sqlite;
   const std::string path = pg ? std::string() : url.substr(7);
   if (!pg) {
+    configure_sqlite_once();
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);
   }

@@ -29,7 +29,8 @@ namespace {
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
 
-RequestContext to_context(const Request& req, const std::string& client) {
+// Takes the request's body.
+RequestContext to_context(Request& req, const std::string& client) {
   RequestContext ctx;
   ctx.method = std::string(req.method_string());
   const std::string_view target(req.target().data(), req.target().size());
@@ -41,12 +42,13 @@ RequestContext to_context(const Request& req, const std::string& client) {
     ctx.headers[to_lower_ascii(std::string_view(name.data(), name.size()))] =
         std::string(field.value());
   }
-  ctx.body = req.body();
+  ctx.body = std::move(req.body());
   ctx.client_address = client;
   return ctx;
 }
 
-std::shared_ptr<Response> to_response(const Reply& reply, unsigned version, bool keep_alive,
+// Takes the reply's body: list replies run to hundreds of kilobytes.
+std::shared_ptr<Response> to_response(Reply&& reply, unsigned version, bool keep_alive,
                                       bool head) {
   auto res = std::make_shared<Response>(static_cast<http::status>(reply.status), version);
   res->set(http::field::server, "tandor-server");
@@ -56,7 +58,7 @@ std::shared_ptr<Response> to_response(const Reply& reply, unsigned version, bool
   if (head) {
     res->content_length(reply.body.size());
   } else {
-    res->body() = reply.body;
+    res->body() = std::move(reply.body);
     res->prepare_payload();
   }
   return res;
@@ -91,7 +93,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (ec == http::error::body_limit) {
       // The body is not read to its end, so the connection cannot be reused.
       auto reply = Reply::error(413, "The request body is too large.");
-      return write(to_response(reply, 11, false, false));
+      return write(to_response(std::move(reply), 11, false, false));
     }
     if (ec) return close();  // timeouts, resets and malformed requests end the connection
 
@@ -100,13 +102,13 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::post(workers_, [self = shared_from_this(), req] {
       auto ctx = to_context(*req, self->client_);
       const auto started = std::chrono::steady_clock::now();
-      const Reply reply = self->dispatcher_.handle(ctx);
+      Reply reply = self->dispatcher_.handle(ctx);
       const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::steady_clock::now() - started)
                               .count();
       // Paths only: queries and bodies may carry personal data.
       spdlog::debug("{} {} {} {}us", ctx.method, ctx.path, reply.status, micros);
-      auto res = to_response(reply, req->version(), req->keep_alive(),
+      auto res = to_response(std::move(reply), req->version(), req->keep_alive(),
                              req->method() == http::verb::head);
       asio::post(self->stream_.get_executor(), [self, res] { self->write(res); });
     });

@@ -6,6 +6,7 @@
 
 #include "http/api_error.hpp"
 #include "http/json_fields.hpp"
+#include "http/json_text.hpp"
 #include "modules/clients/client_json.hpp"
 #include "modules/clients/repository.hpp"
 #include "util/text.hpp"
@@ -19,13 +20,6 @@ using nlohmann::json;
 constexpr size_t kMaxPhoneChars = 50;
 constexpr size_t kMaxAddressChars = 500;
 constexpr size_t kMaxNotesChars = 5000;
-
-Reply json_reply(std::string body, unsigned status = 200) {
-  Reply r;
-  r.status = status;
-  r.body = std::move(body);
-  return r;
-}
 
 // An optional free text: absent, null, empty or blank all mean "none".
 std::optional<std::string> read_optional(const json& body, const char* name, size_t max_chars) {
@@ -60,13 +54,13 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
   auto repo = std::make_shared<ClientsRepository>(db);
 
   router.add("GET", "/api/clients", Access::org_user, [repo](RequestContext& ctx) {
-    return json_reply(repo->list_json(ctx.user().org_id));
+    return json_text::reply(repo->list_json(ctx.user().org_id));
   });
 
   router.add("GET", "/api/clients/{id}", Access::org_user, [repo](RequestContext& ctx) {
     const auto c = repo->find(ctx.user().org_id, ctx.params.at("id"));
     if (!c) throw not_found("That client was not found.");
-    return json_reply(to_json_text(*c));
+    return json_text::reply(to_json_text(*c));
   });
 
   router.add("POST", "/api/clients", Access::org_user, [repo, &access, &clock](RequestContext& ctx) {
@@ -81,7 +75,7 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
     apply(b, c);
     const auto created = repo->create(org, std::move(c), clock.now_ms());
     spdlog::info("clients: user {} added client {}", ctx.user().user_id, created.id);
-    return json_reply(to_json_text(created), 201);
+    return json_text::reply(to_json_text(created), 201);
   });
 
   router.add("PUT", "/api/clients/{id}", Access::org_user, [repo, &access, &clock](RequestContext& ctx) {
@@ -97,7 +91,7 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
     apply(b, *c);
     if (!repo->update(org, *c, clock.now_ms())) throw not_found("That client was not found.");
     spdlog::info("clients: user {} saved client {}", ctx.user().user_id, id);
-    return json_reply(to_json_text(*c));
+    return json_text::reply(to_json_text(*c));
   });
 }
 

@@ -3,7 +3,6 @@
 #include <soci/soci.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "modules/catalog/name_order.hpp"
 #include "modules/catalog/skills.hpp"
@@ -46,42 +45,11 @@ struct StaffRow {
   }
 };
 
-// A skill held by a staff member.
-struct HeldSkill {
-  std::string staff_id;
-  catalog::Skill skill;
-};
-
 void sort_skills(std::vector<catalog::Skill>& skills) {
   std::sort(skills.begin(), skills.end(), [](const catalog::Skill& a, const catalog::Skill& b) {
     if (const int c = catalog::name_compare(a.name, b.name)) return c < 0;
     return a.id < b.id;
   });
-}
-
-// Attaches each held skill to its staff member and puts everything in order.
-void merge_and_sort(std::vector<StaffMember>& staff, const std::vector<HeldSkill>& held) {
-  std::unordered_map<std::string, size_t> index;
-  index.reserve(staff.size());
-  for (size_t i = 0; i < staff.size(); ++i) index.emplace(staff[i].id, i);
-  for (const auto& h : held) {
-    const auto it = index.find(h.staff_id);
-    if (it != index.end()) staff[it->second].skills.push_back(h.skill);
-  }
-  for (auto& s : staff) sort_skills(s.skills);
-
-  std::vector<std::pair<catalog::NameKey, size_t>> keys;
-  keys.reserve(staff.size());
-  for (size_t i = 0; i < staff.size(); ++i) keys.emplace_back(catalog::name_key(staff[i].full_name), i);
-  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    if (catalog::name_key_less(a.first, b.first)) return true;
-    if (catalog::name_key_less(b.first, a.first)) return false;
-    return staff[a.second].id < staff[b.second].id;
-  });
-  std::vector<StaffMember> sorted;
-  sorted.reserve(staff.size());
-  for (const auto& k : keys) sorted.push_back(std::move(staff[k.second]));
-  staff = std::move(sorted);
 }
 
 std::optional<StaffMember> load_one(soci::session& sql, const std::string& org_id,
@@ -120,48 +88,6 @@ void write_skills(soci::session& sql, const std::string& org_id, const std::stri
 }
 
 }  // namespace
-
-// The two queries of the staff list, prepared once per pooled session: the
-// list is read by the staff page and by every screen that picks a person.
-struct StaffRepository::ListQueries {
-  std::string org_id;
-  StaffRow row;
-  HeldSkill held;
-  soci::statement staff_st;
-  soci::statement skills_st;
-
-  explicit ListQueries(soci::session& sql)
-      : staff_st((sql.prepare << std::string(kStaffColumns) + "WHERE org_id = :org",
-                  soci::into(row.id), soci::into(row.full_name),
-                  soci::into(row.email, row.email_ind), soci::into(row.phone, row.phone_ind),
-                  soci::into(row.employment_type, row.type_ind), soci::into(row.active),
-                  soci::into(row.user_id, row.user_ind), soci::use(org_id))),
-        skills_st((sql.prepare << "SELECT ss.staff_id, s.id, s.name FROM staff_skills ss "
-                                  "JOIN skills s ON s.id = ss.skill_id WHERE s.org_id = :org",
-                   soci::into(held.staff_id), soci::into(held.skill.id),
-                   soci::into(held.skill.name), soci::use(org_id))) {}
-
-  std::vector<StaffMember> run(const std::string& org) {
-    org_id = org;
-    std::vector<StaffMember> staff;
-    staff_st.execute();
-    while (staff_st.fetch()) staff.push_back(row.value());
-    std::vector<HeldSkill> all_held;
-    if (!staff.empty()) {
-      skills_st.execute();
-      while (skills_st.fetch()) all_held.push_back(held);
-    }
-    merge_and_sort(staff, all_held);
-    return staff;
-  }
-};
-
-StaffRepository::StaffRepository(Database& db) : db_(db), list_queries_(db) {}
-StaffRepository::~StaffRepository() = default;
-
-std::vector<StaffMember> StaffRepository::list(const std::string& org_id) const {
-  return list_queries_.with(db_, [&](ListQueries& q) { return q.run(org_id); });
-}
 
 std::optional<StaffMember> StaffRepository::find(const std::string& org_id,
                                                  const std::string& id) const {

@@ -18,9 +18,11 @@ class StaffRepository {
   explicit StaffRepository(Database& db);
   ~StaffRepository();
 
-  // By full name (case-insensitive), then id. Two queries whatever the size:
-  // the records, then every skill they hold.
-  std::vector<StaffMember> list(const std::string& org_id) const;
+  // The organisation's staff as a JSON array of records as json.hpp writes
+  // them, by full name (case-insensitive), then id; each record's skills by
+  // name. Two queries whatever the size: the records, then every skill they
+  // hold (see list.cpp).
+  std::string list_json(const std::string& org_id) const;
   std::optional<StaffMember> find(const std::string& org_id, const std::string& id) const;
   bool exists(const std::string& org_id, const std::string& id) const;
   // New staff are active. Throws a 400 ApiError for a skill id that is not the

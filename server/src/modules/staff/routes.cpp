@@ -6,6 +6,7 @@
 
 #include "http/api_error.hpp"
 #include "http/json_fields.hpp"
+#include "http/json_text.hpp"
 #include "modules/catalog/input.hpp"
 #include "modules/catalog/json.hpp"
 #include "modules/catalog/pay_rates.hpp"
@@ -91,9 +92,7 @@ void require_staff(const Services& s, const RequestContext& ctx) {
 void add_record_routes(Router& router, const std::shared_ptr<Services>& s,
                        const AccessControl& access, const Clock& clock) {
   router.add("GET", "/api/staff", Access::org_user, [s](RequestContext& ctx) {
-    json out = json::array();
-    for (const auto& m : s->staff.list(ctx.user().org_id)) out.push_back(to_json(m));
-    return Reply::json(out);
+    return json_text::reply(s->staff.list_json(ctx.user().org_id));
   });
 
   router.add("GET", "/api/staff/{id}", Access::org_user, [s](RequestContext& ctx) {
