@@ -24,12 +24,13 @@ int compare_names(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// Two statements prepared once per pooled session: the staff records, then
-// every skill the organisation's staff hold, with its name. Rows are read into
-// buffers the session keeps (swapped, not copied, out of the fetch targets),
-// so after the first call a list allocates little but its reply. Skills are
-// attached to their holders and everything is sorted here, not by the
-// database, so both engines answer in the same order.
+// Three statements prepared once per pooled session: the staff records, the
+// skills they hold (ids only, read from the covering primary key), and the
+// organisation's skills with their names. Rows are read into buffers the
+// session keeps (swapped, not copied, out of the fetch targets), so after the
+// first call a list allocates little but its reply. Skills are attached to
+// their holders and everything is sorted here, not by the database, so both
+// engines answer in the same order.
 struct StaffRepository::ListQueries {
   struct Member {
     std::string id, full_name, email, phone, employment_type, user_id;
@@ -38,26 +39,33 @@ struct StaffRepository::ListQueries {
     uint32_t first_skill = 0;  // into held_order
     uint32_t skill_count = 0;
   };
+  struct Skill {
+    std::string id, name;
+    uint32_t rank = 0;  // place in name order
+  };
   struct Held {
-    std::string staff_id, skill_id, name;
-    uint32_t holder = 0;  // into members
+    uint32_t holder;  // into members
+    uint32_t skill;   // into skills
   };
 
   std::string org_id;
   Member fetched;
   soci::indicator email_ind{}, phone_ind{}, type_ind{}, user_ind{};
   int active = 1;
-  Held fetched_held;
+  std::string held_staff_id, held_skill_id;
+  Skill fetched_skill;
 
-  // [0..member_count) and [0..held_count) hold this call's rows; the rest are
+  // [0..member_count) and [0..skill_count) hold this call's rows; the rest are
   // buffers kept for the next call.
   std::vector<Member> members;
+  std::vector<Skill> skills;
   std::vector<Held> held;
-  size_t member_count = 0, held_count = 0;
-  std::vector<uint32_t> by_id, by_name, held_order;
+  size_t member_count = 0, skill_count = 0;
+  std::vector<uint32_t> by_id, by_name, skills_by_id, skills_by_name, held_order;
   size_t last_size = 0;
 
   soci::statement staff_st;
+  soci::statement held_st;
   soci::statement skills_st;
 
   explicit ListQueries(soci::session& sql)
@@ -67,10 +75,12 @@ struct StaffRepository::ListQueries {
                   soci::into(fetched.email, email_ind), soci::into(fetched.phone, phone_ind),
                   soci::into(fetched.employment_type, type_ind), soci::into(active),
                   soci::into(fetched.user_id, user_ind), soci::use(org_id))),
-        skills_st((sql.prepare << "SELECT ss.staff_id, s.id, s.name FROM staff_skills ss "
-                                  "JOIN skills s ON s.id = ss.skill_id WHERE s.org_id = :org",
-                   soci::into(fetched_held.staff_id), soci::into(fetched_held.skill_id),
-                   soci::into(fetched_held.name), soci::use(org_id))) {}
+        held_st((sql.prepare << "SELECT ss.staff_id, ss.skill_id FROM staff st "
+                                "JOIN staff_skills ss ON ss.staff_id = st.id WHERE st.org_id = :org",
+                 soci::into(held_staff_id), soci::into(held_skill_id), soci::use(org_id))),
+        skills_st((sql.prepare << "SELECT id, name FROM skills WHERE org_id = :org",
+                   soci::into(fetched_skill.id), soci::into(fetched_skill.name),
+                   soci::use(org_id))) {}
 
   void read_members() {
     member_count = 0;
@@ -94,44 +104,80 @@ struct StaffRepository::ListQueries {
     }
   }
 
-  // Reads the held skills and gives each its holder; skills of staff outside
-  // the list are dropped.
-  void read_skills() {
-    held_count = 0;
-    if (member_count == 0) return;
-    by_id.resize(member_count);
-    for (uint32_t i = 0; i < member_count; ++i) by_id[i] = i;
-    std::sort(by_id.begin(), by_id.end(),
-              [this](uint32_t a, uint32_t b) { return members[a].id < members[b].id; });
-
+  // The organisation's skills, each ranked by name, then id.
+  void read_skill_names() {
+    skill_count = 0;
     skills_st.execute();
     while (skills_st.fetch()) {
+      if (skill_count == skills.size()) skills.emplace_back();
+      Skill& k = skills[skill_count++];
+      k.id.swap(fetched_skill.id);
+      k.name.swap(fetched_skill.name);
+    }
+    skills_by_id.resize(skill_count);
+    skills_by_name.resize(skill_count);
+    for (uint32_t i = 0; i < skill_count; ++i) skills_by_id[i] = skills_by_name[i] = i;
+    std::sort(skills_by_id.begin(), skills_by_id.end(),
+              [this](uint32_t a, uint32_t b) { return skills[a].id < skills[b].id; });
+    std::sort(skills_by_name.begin(), skills_by_name.end(), [this](uint32_t a, uint32_t b) {
+      if (const int c = compare_names(skills[a].name, skills[b].name)) return c < 0;
+      return skills[a].id < skills[b].id;
+    });
+    for (uint32_t r = 0; r < skill_count; ++r) skills[skills_by_name[r]].rank = r;
+  }
+
+  // The member with this id, or member_count. Both queries walk the staff the
+  // same way on SQLite, so the member at or just after `cursor` is the usual
+  // answer; otherwise the ids are searched.
+  uint32_t holder_of(const std::string& staff_id, uint32_t& cursor) {
+    for (uint32_t c = cursor; c < member_count && c < cursor + 2; ++c) {
+      if (members[c].id == staff_id) return cursor = c;
+    }
+    if (by_id.size() != member_count) {
+      by_id.resize(member_count);
+      for (uint32_t i = 0; i < member_count; ++i) by_id[i] = i;
+      std::sort(by_id.begin(), by_id.end(),
+                [this](uint32_t a, uint32_t b) { return members[a].id < members[b].id; });
+    }
+    const auto it = std::lower_bound(
+        by_id.begin(), by_id.end(), staff_id,
+        [this](uint32_t i, const std::string& id) { return members[i].id < id; });
+    if (it == by_id.end() || members[*it].id != staff_id) return member_count;
+    return cursor = *it;
+  }
+
+  // Reads the held skills and gives each its holder; skills of other
+  // organisations are dropped.
+  void read_skills() {
+    held.clear();
+    if (member_count == 0) return;
+    read_skill_names();
+    by_id.clear();
+    uint32_t cursor = 0;
+    held_st.execute();
+    while (held_st.fetch()) {
+      const uint32_t holder = holder_of(held_staff_id, cursor);
+      if (holder == member_count) continue;
       const auto it = std::lower_bound(
-          by_id.begin(), by_id.end(), fetched_held.staff_id,
-          [this](uint32_t i, const std::string& id) { return members[i].id < id; });
-      if (it == by_id.end() || members[*it].id != fetched_held.staff_id) continue;
-      if (held_count == held.size()) held.emplace_back();
-      Held& h = held[held_count++];
-      h.staff_id.swap(fetched_held.staff_id);
-      h.skill_id.swap(fetched_held.skill_id);
-      h.name.swap(fetched_held.name);
-      h.holder = *it;
+          skills_by_id.begin(), skills_by_id.end(), held_skill_id,
+          [this](uint32_t i, const std::string& id) { return skills[i].id < id; });
+      if (it == skills_by_id.end() || skills[*it].id != held_skill_id) continue;
+      held.push_back({holder, *it});
     }
 
-    // Grouped by holder, each group by skill name, then id.
+    // Grouped by holder, each group in skill name order.
+    const auto held_count = static_cast<uint32_t>(held.size());
     held_order.resize(held_count);
     for (uint32_t i = 0; i < held_count; ++i) held_order[i] = i;
     std::sort(held_order.begin(), held_order.end(), [this](uint32_t a, uint32_t b) {
-      const Held& x = held[a];
-      const Held& y = held[b];
-      if (x.holder != y.holder) return x.holder < y.holder;
-      if (const int c = compare_names(x.name, y.name)) return c < 0;
-      return x.skill_id < y.skill_id;
+      if (held[a].holder != held[b].holder) return held[a].holder < held[b].holder;
+      return skills[held[a].skill].rank < skills[held[b].skill].rank;
     });
     for (uint32_t i = 0; i < held_count;) {
-      Member& m = members[held[held_order[i]].holder];
+      const uint32_t holder = held[held_order[i]].holder;
+      Member& m = members[holder];
       m.first_skill = i;
-      while (i < held_count && &members[held[held_order[i]].holder] == &m) ++i;
+      while (i < held_count && held[held_order[i]].holder == holder) ++i;
       m.skill_count = i - m.first_skill;
     }
   }
@@ -168,12 +214,12 @@ struct StaffRepository::ListQueries {
     const uint32_t end = m.first_skill + m.skill_count;
     for (uint32_t i = m.first_skill; i < end; ++i) {
       if (i != m.first_skill) out.push_back(',');
-      append_string(out, held[held_order[i]].skill_id);
+      append_string(out, skills[held[held_order[i]].skill].id);
     }
     out.append("],\"skills\":[");
     for (uint32_t i = m.first_skill; i < end; ++i) {
       if (i != m.first_skill) out.push_back(',');
-      append_string(out, held[held_order[i]].name);
+      append_string(out, skills[held[held_order[i]].skill].name);
     }
     out.append("],\"user_id\":");
     append_nullable(out, m.has_user ? &m.user_id : nullptr);

@@ -20,8 +20,8 @@ class StaffRepository {
 
   // The organisation's staff as a JSON array of records as json.hpp writes
   // them, by full name (case-insensitive), then id; each record's skills by
-  // name. Two queries whatever the size: the records, then every skill they
-  // hold (see list.cpp).
+  // name. Three queries whatever the size: the records, the skills they hold
+  // and the skills' names (see list.cpp).
   std::string list_json(const std::string& org_id) const;
   std::optional<StaffMember> find(const std::string& org_id, const std::string& id) const;
   bool exists(const std::string& org_id, const std::string& id) const;
