@@ -293,6 +293,20 @@ export class TestServer {
     return { ...ver.json, org_id, email, password };
   }
 
+  // Adds a team login of `role` to the owner's organisation and signs it in;
+  // returns its email, token, org_id and the role the sign-in reported.
+  async addMember(owner, role, password = 'password1') {
+    const email = uniqueEmail(role);
+    const created = await this.api('POST', '/api/users', {
+      token: owner.token,
+      body: { org_id: owner.org_id, full_name: `Mo ${role}`, email, password, role, location_id: null },
+    });
+    if (created.status !== 201) throw new Error(`create ${role}: ${created.status} ${created.text}`);
+    const login = await this.login(email, password);
+    if (login.status !== 200) throw new Error(`sign-in of ${role}: ${login.status} ${login.text}`);
+    return { email, token: login.json.token, org_id: owner.org_id, role: login.json.role };
+  }
+
   // Runs a sub-command against this server's data directory and database.
   runCli(args, { input = '' } = {}) {
     const r = spawnSync(SERVER_BIN, [...args, '--data-dir', this.dataDir, ...this.dbArgs], {

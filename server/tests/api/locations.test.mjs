@@ -6,17 +6,7 @@ import { uniqueEmail, useServer } from './harness.mjs';
 
 const server = useServer();
 
-async function member(owner, role) {
-  const email = uniqueEmail(role);
-  const created = await server.api('POST', '/api/users', {
-    token: owner.token,
-    body: { org_id: owner.org_id, full_name: `Mo ${role}`, email, password: 'password1', role },
-  });
-  assert.equal(created.status, 201, created.text);
-  const login = await server.login(email, 'password1');
-  assert.equal(login.status, 200, login.text);
-  return { token: login.json.token, org_id: owner.org_id };
-}
+const member = (owner, role) => server.addMember(owner, role);
 
 const call = (who, method, path, body) => server.api(method, path, { token: who.token, body });
 const list = async (who) => {

@@ -115,16 +115,9 @@ describe('role permissions', () => {
 
   // A team login of the given role, signed in.
   async function member(role) {
-    const email = uniqueEmail(role);
-    const created = await server.api('POST', '/api/users', {
-      token: owner.token,
-      body: { org_id: owner.org_id, full_name: `Mo ${role}`, email, password: 'password1', role, location_id: null },
-    });
-    assert.ok(created.status >= 200 && created.status < 300, `create ${role}: ${created.status} ${created.text}`);
-    const login = await server.login(email, 'password1');
-    assert.equal(login.status, 200, login.text);
-    assert.equal(login.json.role, role);
-    return { email, token: login.json.token };
+    const m = await server.addMember(owner, role);
+    assert.equal(m.role, role);
+    return m;
   }
 
   it("follow the matrix in a member's permissions at the next sign-in", async () => {

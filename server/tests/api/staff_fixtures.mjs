@@ -26,15 +26,8 @@ export async function newOrg(server, orgName = 'Workforce Org') {
     orgId: owner.org_id,
     email: owner.email,
     async member(role) {
-      const email = uniqueEmail(role);
-      const made = await server.api('POST', '/api/users', {
-        token: owner.token,
-        body: { org_id: owner.org_id, full_name: `Mo ${role}`, email, password: PASSWORD, role },
-      });
-      assert.equal(made.status, 201, made.text);
-      const login = await server.login(email, PASSWORD);
-      assert.equal(login.status, 200, login.text);
-      return { ...client(server, login.json.token), email };
+      const { email, token } = await server.addMember(owner, role, PASSWORD);
+      return { ...client(server, token), email };
     },
   };
 }
