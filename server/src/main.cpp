@@ -27,6 +27,7 @@
 #include "http/dispatcher.hpp"
 #include "http/server.hpp"
 #include "http/static_files.hpp"
+#include "jobs/job_queue.hpp"
 #include "mail/mailer.hpp"
 #include "modules/admin/routes.hpp"
 #include "modules/auth/routes.hpp"
@@ -37,6 +38,8 @@
 #include "modules/geocode/routes.hpp"
 #include "modules/locations/routes.hpp"
 #include "modules/permissions/routes.hpp"
+#include "modules/scheduling/routes.hpp"
+#include "modules/settings/routes.hpp"
 #include "modules/staff/routes.hpp"
 #include "modules/staff_app/routes.hpp"
 #include "modules/team/routes.hpp"
@@ -79,6 +82,7 @@ int serve(const Settings& s) {
   frame::FrameRepository frame_repo(*db);
   admin::AdminService admin_service(*db, clock, tokens, throttle);
   team::TeamRepository team_repo(*db);
+  jobs::JobQueue job_queue(*db, clock);
 
   Router router;
   auth::register_routes(router, auth_service);
@@ -92,6 +96,8 @@ int serve(const Settings& s) {
   clients::register_routes(router, *db, access, clock);
   locations::register_routes(router, *db, access, clock);
   geocode::register_routes(router, *geocoder);
+  settings::register_routes(router, *db, access, clock);
+  scheduling::register_routes(router, {*db, access, clock, job_queue});
   if (s.test_clock) testing::register_routes(router, test_clock);
 
   RequestAuthenticator authenticator(*db, tokens);

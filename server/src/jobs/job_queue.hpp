@@ -1,0 +1,36 @@
+// Background jobs held in the `jobs` table. Any instance may run any job: a
+// runner claims a due row by taking its lease, renews the lease while it works
+// and marks the row completed or failed. A lease left by a killed process
+// expires and the job is taken up again, so every job must be safe to run twice.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "db/database.hpp"
+#include "time/clock.hpp"
+
+namespace tandor::jobs {
+
+struct JobStatus {
+  std::string status;  // queued, running, completed, failed
+  std::optional<std::string> last_error;
+};
+
+class JobQueue {
+ public:
+  JobQueue(Database& db, const Clock& clock);
+  virtual ~JobQueue() = default;
+
+  // Adds a job due now and wakes the local runner. Returns the job id.
+  std::string enqueue(const std::string& org_id, const std::string& kind, const std::string& payload,
+                      const std::optional<std::string>& created_by);
+  // The job's state, scoped to the organisation; nullopt when unknown.
+  std::optional<JobStatus> status(const std::string& org_id, const std::string& id) const;
+
+ private:
+  Database& db_;
+  const Clock& clock_;
+};
+
+}  // namespace tandor::jobs
