@@ -28,6 +28,7 @@
 #include "http/server.hpp"
 #include "http/static_files.hpp"
 #include "jobs/job_queue.hpp"
+#include "jobs/job_runner.hpp"
 #include "mail/mailer.hpp"
 #include "modules/admin/routes.hpp"
 #include "modules/auth/routes.hpp"
@@ -39,6 +40,8 @@
 #include "modules/locations/routes.hpp"
 #include "modules/permissions/routes.hpp"
 #include "modules/scheduling/routes.hpp"
+#include "modules/scheduling/series_bench.hpp"
+#include "modules/scheduling/series_jobs.hpp"
 #include "modules/settings/routes.hpp"
 #include "modules/staff/routes.hpp"
 #include "modules/staff_app/routes.hpp"
@@ -67,7 +70,8 @@ int serve(const Settings& s) {
   const Clock& clock = s.test_clock ? static_cast<const Clock&>(test_clock) : system_clock;
   if (s.test_clock) spdlog::warn("test clock enabled: POST /api/test/clock can move time");
 
-  auto db = open_database(s, s.workers + 1);
+  // One session more than the workers for the job runner's thread.
+  auto db = open_database(s, s.workers + 2);
   TokenService tokens(load_or_create_secret(*db, clock, "token_signing_key"), clock,
                       s.token_days * 24 * 3600);
   OneTimeCodes codes(*db, clock, load_or_create_secret(*db, clock, "code_hash_key"));
@@ -83,6 +87,9 @@ int serve(const Settings& s) {
   admin::AdminService admin_service(*db, clock, tokens, throttle);
   team::TeamRepository team_repo(*db);
   jobs::JobQueue job_queue(*db, clock);
+  jobs::JobRunner job_runner(*db, clock,
+                             {s.job_lease_seconds * 1000, static_cast<int>(s.job_poll_ms), 5});
+  scheduling::register_series_jobs(job_runner, *db, clock);
 
   Router router;
   auth::register_routes(router, auth_service);
@@ -116,8 +123,16 @@ int serve(const Settings& s) {
                                          : ep.address().to_string();
   spdlog::info("mail: {}", mailer->describe());
   spdlog::info("address search: {}", geocoder->describe());
+  if (s.run_jobs) {
+    job_queue.set_waker([&job_runner] { job_runner.wake(); });
+    job_runner.start();
+  } else {
+    spdlog::info("jobs: not run on this instance (--run-jobs false)");
+  }
   spdlog::info("Tandor Scheduling server listening on http://{}:{}", host, ep.port());
   server.run();
+  job_queue.set_waker(nullptr);
+  job_runner.stop();
   spdlog::info("server stopped");
   return 0;
 }
@@ -192,6 +207,11 @@ int main(int argc, char** argv) {
   seed_cmd->add_option("--scale", demo_options.scale, "Multiply the demo's size (1: 40 staff)")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
+  // Hidden: bench/series_generation.sh runs it against a throwaway database.
+  auto* bench_series_cmd = app.add_subcommand("bench-series", "Benchmark series generation")->group("");
+  scheduling::SeriesBenchOptions bench_series_options;
+  bench_series_cmd->add_option("--series", bench_series_options.series, "Weekly series to generate")
+      ->check(CLI::Range(1, 100000));
   app.require_subcommand(0, 1);
   CLI11_PARSE(app, argc, argv);
   (void)serve_cmd;
@@ -205,6 +225,10 @@ int main(int argc, char** argv) {
     }
     if (*create_cmd) return create_admin(settings, admin_email, admin_name);
     if (*seed_cmd) return seed_demo_command(settings, demo_options);
+    if (*bench_series_cmd) {
+      scheduling::run_series_bench(*open_database(settings, 2), bench_series_options);
+      return 0;
+    }
     return serve(settings);
   } catch (const std::exception& e) {
     spdlog::critical("{}", e.what());

@@ -49,6 +49,19 @@ void add_settings_options(CLI::App& app, Settings& s) {
   app.add_flag("--test-clock", s.test_clock,
                "Tests only: let POST /api/test/clock move the server's clock forward")
       ->envname("TANDOR_TEST_CLOCK");
+  app.add_option("--run-jobs", s.run_jobs,
+                 "Run background jobs (series generation, the daily top-up) on this instance")
+      ->envname("TANDOR_RUN_JOBS")
+      ->capture_default_str();
+  app.add_option("--job-lease-seconds", s.job_lease_seconds,
+                 "Seconds a claimed job is held before another instance may take it over")
+      ->envname("TANDOR_JOB_LEASE_SECONDS")
+      ->check(CLI::Range(1, 86400))
+      ->capture_default_str();
+  app.add_option("--job-poll-ms", s.job_poll_ms, "Milliseconds between looks for due jobs")
+      ->envname("TANDOR_JOB_POLL_MS")
+      ->check(CLI::Range(10, 600000))
+      ->capture_default_str();
   app.add_option("--log-level", s.log_level, "trace, debug, info, warn or error")
       ->envname("TANDOR_LOG_LEVEL")
       ->capture_default_str();

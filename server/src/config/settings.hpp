@@ -30,6 +30,12 @@ struct Settings {
   // Nominatim-compatible service, e.g. https://nominatim.example.org
   std::string geocoder_url;
   bool test_clock = false;
+  // Background jobs: whether this instance runs them, how long a claimed job
+  // is held before another instance may take it over, and how often the
+  // runner looks for due jobs when nothing wakes it.
+  bool run_jobs = true;
+  long long job_lease_seconds = 60;
+  long long job_poll_ms = 1000;
   std::string log_level = "info";
 
   // Fills the defaults that depend on the environment; call after parsing.
