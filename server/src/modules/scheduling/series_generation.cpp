@@ -3,11 +3,11 @@
 #include <date/tz.h>
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "modules/scheduling/model.hpp"
-#include "modules/scheduling/references.hpp"
 #include "modules/scheduling/series_store.hpp"
 #include "time/recurrence.hpp"
 #include "time/zoned.hpp"
@@ -15,9 +15,8 @@
 
 namespace tandor::scheduling {
 
-namespace {
-
-struct Template {
+// What every occurrence of a series copies, read and checked.
+struct GenerationTemplate {
   std::string zone;
   RecurrenceRule rule;
   date::local_days anchor;
@@ -31,11 +30,14 @@ struct Template {
   std::vector<Part> parts;
 };
 
+namespace {
+
 // Everything that can be wrong with a stored series is found here, before any
 // row of it is written.
-Template read_template(soci::session& sql, const SeriesRow& s) {
-  Template t;
-  t.zone = shift_zone(sql, s.org_id, s.location_id);
+GenerationTemplate read_template(soci::session& sql, const SeriesToGenerate& g) {
+  const SeriesRow& s = g.row;
+  GenerationTemplate t;
+  t.zone = g.zone;
   try {
     (void)date::locate_zone(t.zone);
   } catch (const std::exception&) {
@@ -53,6 +55,7 @@ Template read_template(soci::session& sql, const SeriesRow& s) {
     throw SeriesProblem("The series' first day or times cannot be read.");
   }
   t.anchor = *anchor;
+  if (!g.has_segments) return t;
   for (const auto& seg : read_series_segments(sql, s.id)) {
     const int a = parse_time_of_day(seg.start_time);
     const int b = parse_time_of_day(seg.end_time);
@@ -85,9 +88,10 @@ struct GenerationBatch::Statements {
   long long until = 0;
   std::string until_series;
   soci::statement advance;
+  SeriesReader reader;
 
   explicit Statements(soci::session& sql)
-      : insert_shift(sql), insert_segment(sql), advance(sql) {
+      : insert_shift(sql), insert_segment(sql), advance(sql), reader(sql) {
     insert_shift =
         (sql.prepare << "INSERT INTO shifts (id, org_id, series_id, occurrence_start, start_at, end_at, "
                         "status, client_id, service_type_id, location_id, notes, break_minutes, "
@@ -161,6 +165,29 @@ GenerationBatch::GenerationBatch(soci::session& sql, EpochMs now)
 
 GenerationBatch::~GenerationBatch() = default;
 
+const GenerationBatch::DayList& GenerationBatch::days_of(const GenerationTemplate& t, EpochMs horizon) {
+  auto key = t.rule.text + '|' + format_local_date(t.anchor);
+  auto found = days_.find(key);
+  if (found != days_.end()) return found->second;
+  // No zone is more than 14 hours ahead of UTC: a day after this one starts
+  // after the horizon wherever the series is.
+  const auto through = date::floor<date::days>(date::sys_time<std::chrono::milliseconds>(
+                           std::chrono::milliseconds(horizon))).time_since_epoch() +
+                       date::days{2};
+  DayList list;
+  RecurrenceDays days(t.rule, t.anchor);
+  while (true) {
+    const auto d = days.next();
+    if (!d) {
+      list.ended = true;
+      break;
+    }
+    if (d->time_since_epoch() > through) break;
+    list.days.push_back(*d);
+  }
+  return days_.emplace(std::move(key), std::move(list)).first->second;
+}
+
 GenerationBatch::Step GenerationBatch::generate(const std::string& series_id, EpochMs horizon,
                                                 int max_rows) {
   Step step;
@@ -168,31 +195,31 @@ GenerationBatch::Step GenerationBatch::generate(const std::string& series_id, Ep
     step.reached = false;
     return step;
   }
-  const auto series = read_series(sql_, series_id, true);
-  if (!series) return step;
+  const auto found = st_->reader.read(series_id);
+  if (!found) return step;
+  const SeriesRow* series = &found->row;
   EpochMs limit = horizon;
   if (series->capped_before && *series->capped_before < limit) limit = *series->capped_before;
   if (series->generated_until >= limit) return step;
 
-  const Template t = read_template(sql_, *series);
+  const GenerationTemplate t = read_template(sql_, *found);
   st_->set_series(*series);
 
   // Days more than a day before generated_until cannot start after it; they
   // are passed over without placing them in the zone.
-  std::optional<date::local_days> skip_before;
+  const auto& list = days_of(t, horizon);
+  auto day = list.days.begin();
   if (series->generated_until > 0) {
-    skip_before = instant_to_wall(t.zone, series->generated_until).day - date::days{2};
+    const auto skip_before = instant_to_wall(t.zone, series->generated_until).day - date::days{2};
+    day = std::lower_bound(list.days.begin(), list.days.end(), skip_before);
   }
-  RecurrenceDays days(t.rule, t.anchor);
   EpochMs new_until = limit;
   EpochMs last_start = series->generated_until;
-  while (true) {
-    const auto day = days.next();
-    if (!day) {
-      new_until = kSeriesExhausted;  // the rule has ended
+  for (;; ++day) {
+    if (day == list.days.end()) {
+      if (list.ended) new_until = kSeriesExhausted;  // the rule has ended
       break;
     }
-    if (skip_before && *day < *skip_before) continue;
     const auto placed = place_occurrence(t.zone, *day, t.start_minute, t.end_minute);
     if (placed.start < series->generated_until) continue;
     if (placed.start >= limit) break;

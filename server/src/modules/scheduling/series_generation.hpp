@@ -15,9 +15,14 @@
 #include <soci/session.h>
 #include <soci/statement.h>
 
+#include <date/date.h>
+
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "time/clock.hpp"
 
@@ -35,8 +40,12 @@ class SeriesProblem : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+struct GenerationTemplate;
+
 // The prepared statements of one generation transaction, reused for every
-// series and row written in it. Construct inside the transaction.
+// series and row written in it, and the days of the rules expanded in it
+// (series with the same rule and first day share one expansion). Construct
+// inside the transaction.
 class GenerationBatch {
  public:
   GenerationBatch(soci::session& sql, EpochMs now);
@@ -56,9 +65,18 @@ class GenerationBatch {
 
  private:
   struct Statements;
+  // The days of a rule from its first day up to past `horizon` in any zone;
+  // ended: the rule has no day after them.
+  struct DayList {
+    std::vector<date::local_days> days;
+    bool ended = false;
+  };
+  const DayList& days_of(const GenerationTemplate& t, EpochMs horizon);
+
   soci::session& sql_;
   EpochMs now_;
   std::unique_ptr<Statements> st_;
+  std::map<std::string, DayList> days_;
 };
 
 }  // namespace tandor::scheduling

@@ -6,31 +6,6 @@ namespace tandor::scheduling {
 
 namespace {
 
-constexpr const char* kSeriesColumns =
-    "SELECT id, org_id, client_id, service_type_id, location_id, notes, break_minutes, publish, "
-    "rrule, anchor_date, start_time, end_time, min_staff, generated_until, capped_before, "
-    "created_by, created_at, updated_at FROM series WHERE id = :id";
-
-std::optional<std::string> text_at(const soci::row& r, size_t i) {
-  if (r.get_indicator(i) == soci::i_null) return std::nullopt;
-  return r.get<std::string>(i);
-}
-
-long long integer_at(const soci::row& r, size_t i) {
-  switch (r.get_properties(i).get_data_type()) {
-    case soci::dt_integer: return r.get<int>(i);
-    case soci::dt_long_long: return r.get<long long>(i);
-    case soci::dt_unsigned_long_long: return static_cast<long long>(r.get<unsigned long long>(i));
-    case soci::dt_double: return static_cast<long long>(r.get<double>(i));
-    default: return std::stoll(r.get<std::string>(i));
-  }
-}
-
-std::optional<long long> optional_integer_at(const soci::row& r, size_t i) {
-  if (r.get_indicator(i) == soci::i_null) return std::nullopt;
-  return integer_at(r, i);
-}
-
 template <class T>
 struct Nullable {
   T value{};
@@ -72,33 +47,69 @@ void insert_series(soci::session& sql, const SeriesRow& s, const std::vector<Ser
   }
 }
 
-std::optional<SeriesRow> read_series(soci::session& sql, const std::string& id, bool lock) {
-  std::string text = kSeriesColumns;
-  if (lock && sql.get_backend_name() == "postgresql") text += " FOR UPDATE";
-  soci::rowset<soci::row> rows = (sql.prepare << text, soci::use(id));
-  for (const auto& r : rows) {
-    SeriesRow s;
-    s.id = r.get<std::string>(0);
-    s.org_id = r.get<std::string>(1);
-    s.client_id = text_at(r, 2);
-    s.service_type_id = text_at(r, 3);
-    s.location_id = text_at(r, 4);
-    s.notes = text_at(r, 5);
-    if (auto b = optional_integer_at(r, 6)) s.break_minutes = static_cast<int>(*b);
-    s.publish = integer_at(r, 7) != 0;
-    s.rrule = r.get<std::string>(8);
-    s.anchor_date = r.get<std::string>(9);
-    s.start_time = r.get<std::string>(10);
-    s.end_time = r.get<std::string>(11);
-    s.min_staff = static_cast<int>(integer_at(r, 12));
-    s.generated_until = integer_at(r, 13);
-    s.capped_before = optional_integer_at(r, 14);
-    s.created_by = text_at(r, 15);
-    s.created_at = integer_at(r, 16);
-    s.updated_at = integer_at(r, 17);
-    return s;
+struct SeriesReader::Bound {
+  std::string id, org_id, client_id, service_type_id, location_id, notes, rrule, anchor_date,
+      start_time, end_time, created_by, zone;
+  soci::indicator client_ind = soci::i_null, service_ind = soci::i_null,
+                  location_ind = soci::i_null, notes_ind = soci::i_null, brk_ind = soci::i_null,
+                  capped_ind = soci::i_null, by_ind = soci::i_null;
+  int brk = 0, publish = 0, min_staff = 1, segment_count = 0;
+  long long generated_until = 0, capped_before = 0, created_at = 0, updated_at = 0;
+  soci::statement st;
+
+  explicit Bound(soci::session& sql) : st(sql) {
+    std::string text =
+        "SELECT s.org_id, s.client_id, s.service_type_id, s.location_id, s.notes, s.break_minutes, "
+        "s.publish, s.rrule, s.anchor_date, s.start_time, s.end_time, s.min_staff, s.generated_until, "
+        "s.capped_before, s.created_by, s.created_at, s.updated_at, "
+        "COALESCE(NULLIF(l.timezone, ''), NULLIF(o.timezone, ''), 'UTC'), "
+        "(SELECT COUNT(*) FROM series_segments g WHERE g.series_id = s.id) "
+        "FROM series s JOIN organisations o ON o.id = s.org_id "
+        "LEFT JOIN locations l ON l.id = s.location_id AND l.org_id = s.org_id WHERE s.id = :id";
+    if (sql.get_backend_name() == "postgresql") text += " FOR UPDATE OF s";
+    st = (sql.prepare << text, soci::into(org_id), soci::into(client_id, client_ind),
+          soci::into(service_type_id, service_ind), soci::into(location_id, location_ind),
+          soci::into(notes, notes_ind), soci::into(brk, brk_ind), soci::into(publish),
+          soci::into(rrule), soci::into(anchor_date), soci::into(start_time), soci::into(end_time),
+          soci::into(min_staff), soci::into(generated_until), soci::into(capped_before, capped_ind),
+          soci::into(created_by, by_ind), soci::into(created_at), soci::into(updated_at),
+          soci::into(zone), soci::into(segment_count), soci::use(id));
   }
-  return std::nullopt;
+};
+
+SeriesReader::SeriesReader(soci::session& sql) : b_(std::make_unique<Bound>(sql)) {}
+SeriesReader::~SeriesReader() = default;
+
+std::optional<SeriesToGenerate> SeriesReader::read(const std::string& id) {
+  auto& b = *b_;
+  b.id = id;
+  if (!b.st.execute(true)) return std::nullopt;
+  auto text = [](const std::string& v, soci::indicator ind) {
+    return ind == soci::i_ok ? std::optional<std::string>(v) : std::nullopt;
+  };
+  SeriesToGenerate out;
+  auto& s = out.row;
+  s.id = id;
+  s.org_id = b.org_id;
+  s.client_id = text(b.client_id, b.client_ind);
+  s.service_type_id = text(b.service_type_id, b.service_ind);
+  s.location_id = text(b.location_id, b.location_ind);
+  s.notes = text(b.notes, b.notes_ind);
+  if (b.brk_ind == soci::i_ok) s.break_minutes = b.brk;
+  s.publish = b.publish != 0;
+  s.rrule = b.rrule;
+  s.anchor_date = b.anchor_date;
+  s.start_time = b.start_time;
+  s.end_time = b.end_time;
+  s.min_staff = b.min_staff;
+  s.generated_until = b.generated_until;
+  if (b.capped_ind == soci::i_ok) s.capped_before = b.capped_before;
+  s.created_by = text(b.created_by, b.by_ind);
+  s.created_at = b.created_at;
+  s.updated_at = b.updated_at;
+  out.zone = b.zone;
+  out.has_segments = b.segment_count > 0;
+  return out;
 }
 
 std::vector<SeriesSegmentRow> read_series_segments(soci::session& sql, const std::string& id) {

@@ -12,6 +12,7 @@
 #include <soci/session.h>
 
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,10 +53,33 @@ struct SeriesRow {
 
 void insert_series(soci::session& sql, const SeriesRow& s, const std::vector<SeriesSegmentRow>& segments);
 
-// The series row by id alone (generation runs for every organisation). With
-// lock, the row is locked until the transaction ends (FOR UPDATE on
-// PostgreSQL; SQLite's write transaction already excludes other writers).
-std::optional<SeriesRow> read_series(soci::session& sql, const std::string& id, bool lock);
+// A series as generation needs it: the row, the zone its times belong to
+// (the location's, else the organisation's, "UTC" when neither is set; as
+// shift_zone reads it) and whether it has segments.
+struct SeriesToGenerate {
+  SeriesRow row;
+  std::string zone;
+  bool has_segments = false;
+};
+
+// Reads series by id alone (generation runs for every organisation) with one
+// prepared statement, locking each row read until the transaction ends (FOR
+// UPDATE on PostgreSQL; SQLite's write transaction already excludes other
+// writers). Construct inside the transaction; reuse it for many series.
+class SeriesReader {
+ public:
+  explicit SeriesReader(soci::session& sql);
+  ~SeriesReader();
+  SeriesReader(const SeriesReader&) = delete;
+  SeriesReader& operator=(const SeriesReader&) = delete;
+
+  std::optional<SeriesToGenerate> read(const std::string& id);
+
+ private:
+  struct Bound;
+  std::unique_ptr<Bound> b_;
+};
+
 std::vector<SeriesSegmentRow> read_series_segments(soci::session& sql, const std::string& id);
 
 // Series that may have occurrences to add before `horizon`: generated_until
