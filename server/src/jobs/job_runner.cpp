@@ -104,6 +104,7 @@ void JobRunner::stop() {
   }
   cv_.notify_all();
   thread_.join();
+  stopping_ = false;  // run_due() and start() work again
 }
 
 void JobRunner::wake() {
@@ -118,13 +119,13 @@ void JobRunner::loop() {
   spdlog::info("jobs: runner started (lease {} s, poll {} ms)", options_.lease_ms / 1000,
                options_.poll_ms);
   while (!stopping_) {
-    bool ran = false;
+    Step step = Step::idle;
     try {
-      ran = run_one();
+      step = run_one();
     } catch (const std::exception& e) {
       spdlog::error("jobs: runner step failed: {}", e.what());
     }
-    if (ran) continue;
+    if (step == Step::ran) continue;
     std::unique_lock lock(mutex_);
     cv_.wait_for(lock, std::chrono::milliseconds(options_.poll_ms),
                  [this] { return woken_ || stopping_.load(); });
@@ -135,7 +136,7 @@ void JobRunner::loop() {
 
 int JobRunner::run_due() {
   int n = 0;
-  while (run_one()) ++n;
+  for (Step step = run_one(); step != Step::idle; step = step == Step::ran ? run_one() : Step::idle) ++n;
   return n;
 }
 
@@ -195,31 +196,31 @@ std::optional<JobRunner::Claim> JobRunner::claim_sqlite(soci::session& sql, Epoc
   return std::nullopt;
 }
 
-bool JobRunner::run_one() {
-  if (stopping_) return false;
+JobRunner::Step JobRunner::run_one() {
+  if (stopping_) return Step::idle;
   auto c = claim();
-  if (!c) return false;
+  if (!c) return Step::idle;
   const auto handler = handlers_.find(c->job.kind);
   spdlog::debug("jobs: {} {} claimed (attempt {})", c->job.kind, c->job.id, c->job.attempts);
   if (handler == handlers_.end()) {
     spdlog::error("jobs: no handler for kind {} (job {})", c->job.kind, c->job.id);
     finish_failed_attempt(*c, c->job, JobHandler{}, kGenericFailure);
-    return true;
+    return Step::ran;
   }
   if (c->job.attempts > options_.max_attempts) {
     // Claimed again after its runners kept dying: give up.
     c->job.attempts = options_.max_attempts;
     finish_failed_attempt(*c, c->job, handler->second, "The job was interrupted too many times.");
-    return true;
+    return Step::ran;
   }
   JobContext ctx(*this, c->job, c->lease);
   try {
     const auto outcome = handler->second.run(ctx);
     if (outcome == Outcome::interrupted) {
       release(*c);
-    } else {
-      finish_completed(*c, ctx.job(), handler->second);
+      return Step::released;
     }
+    finish_completed(*c, ctx.job(), handler->second);
   } catch (const LeaseLost&) {
     spdlog::warn("jobs: {} {} was taken over by another runner", c->job.kind, c->job.id);
   } catch (const JobFailure& e) {
@@ -228,7 +229,7 @@ bool JobRunner::run_one() {
     spdlog::error("jobs: {} {} failed: {}", c->job.kind, c->job.id, e.what());
     finish_failed_attempt(*c, ctx.job(), handler->second, kGenericFailure);
   }
-  return true;
+  return Step::ran;
 }
 
 const JobRunner::Periodic* JobRunner::periodic_of(const std::string& id) const {

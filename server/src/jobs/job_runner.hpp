@@ -119,8 +119,9 @@ class JobRunner {
   void stop();
   void wake();
 
-  // Claims and runs due jobs on the calling thread until none is due; returns
-  // how many ran. For tools and tests that run without the thread.
+  // Claims and runs due jobs on the calling thread until none is due (or one
+  // is handed back); returns how many were taken. For tools and tests that run
+  // without the thread.
   int run_due();
 
  private:
@@ -135,12 +136,16 @@ class JobRunner {
     std::string lease;
   };
 
+  // What one look for work did: nothing due, a job run to an outcome (or lost
+  // to another runner), or a job handed back because the runner is stopping.
+  enum class Step { idle, ran, released };
+
   void loop();
   void ensure_periodic_rows();
   std::optional<Claim> claim();
   std::optional<Claim> claim_postgres(soci::session& sql, EpochMs now, const std::string& lease);
   std::optional<Claim> claim_sqlite(soci::session& sql, EpochMs now, const std::string& lease);
-  bool run_one();
+  Step run_one();
   void finish_completed(const Claim& c, const Job& job, const JobHandler& h);
   void finish_failed_attempt(const Claim& c, const Job& job, const JobHandler& h,
                              const std::string& reason);

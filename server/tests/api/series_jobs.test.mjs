@@ -229,3 +229,24 @@ describe('a server killed during generation', () => {
     assert.equal(ready.length, 300, `one notice per job (${unfinished} were unfinished at the kill)`);
   });
 });
+
+describe('an instance that does not run jobs', () => {
+  const idle = useServer({ extraArgs: ['--run-jobs', 'false', '--job-poll-ms', '50'] });
+
+  test('leaves generation to an instance that does', async () => {
+    const org = await newOrg(idle, 'Idle Org');
+    const created = ok(await org.post('/api/series', seriesBody(org.orgId, { rrule: 'FREQ=DAILY;COUNT=4' })), 202);
+    await sleep(500);
+    assert.deepEqual(ok(await org.get(`/api/jobs/${created.job_id}`)), { status: 'running', error: null });
+    assert.equal(dbCount(idle, `SELECT COUNT(*) FROM shifts WHERE series_id = ${quote(created.series_id)}`), 0);
+
+    const worker = twinServer(idle, ['--job-poll-ms', '50']);
+    await worker.start();
+    try {
+      assert.equal((await waitForJob(org, created.job_id)).status, 'completed');
+      assert.equal(dbCount(idle, `SELECT COUNT(*) FROM shifts WHERE series_id = ${quote(created.series_id)}`), 4);
+    } finally {
+      await worker.stop();
+    }
+  });
+});
