@@ -29,6 +29,25 @@ async function get(who, path) {
 }
 
 const today = new Date().toISOString().slice(0, 10);
+const DAY = 24 * 3_600_000;
+
+// The demo's three weeks lie inside [now − 15 days, now + 15 days).
+const aroundNow = () => {
+  const now = Date.now();
+  const q = (ms) => encodeURIComponent(new Date(ms).toISOString());
+  return `?from=${q(now - 15 * DAY)}&to=${q(now + 15 * DAY)}`;
+};
+const shiftsOf = (who) => get(who, `/api/shifts${aroundNow()}`);
+
+// "yyyy-MM-dd HH:mm" of an instant in a zone.
+const wall = (iso, timeZone) => {
+  const parts = Object.fromEntries(
+    new Intl.DateTimeFormat('en-GB', { timeZone, year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', hourCycle: 'h23' })
+      .formatToParts(new Date(iso))
+      .map((p) => [p.type, p.value]),
+  );
+  return { date: `${parts.year}-${parts.month}-${parts.day}`, time: `${parts.hour}:${parts.minute}` };
+};
 // The rate in force today: the latest entry dated on or before it.
 const inForce = (entries) => entries.filter((e) => e.effective_date <= today).sort((a, b) => (a.effective_date < b.effective_date ? 1 : -1))[0];
 
@@ -145,6 +164,82 @@ describe('seed-demo', () => {
     for (const o of overrides) assert.ok(clientNames.has(o.client_name), o.client_name);
   });
 
+  it('has three weeks of shifts: past ones done, coming ones published, open or drafts', async () => {
+    const now = Date.now();
+    const shifts = await shiftsOf(demo);
+    assert.ok(shifts.length >= 250 && shifts.length <= 700, `${shifts.length} shifts`);
+    const has = (label, pred) => assert.ok(shifts.some(pred), label);
+    const count = (pred) => shifts.filter(pred).length;
+
+    for (const s of shifts) {
+      const start = Date.parse(s.start_at);
+      const end = Date.parse(s.end_at);
+      assert.ok(end > start, s.id);
+      if (end <= now) assert.ok(['completed', 'cancelled', 'missed'].includes(s.status), `ended ${s.end_at}: ${s.status}`);
+      if (start > now) assert.ok(['published', 'draft', 'cancelled'].includes(s.status), `starts ${s.start_at}: ${s.status}`);
+      if (s.status === 'cancelled') assert.ok(s.cancellation_reason, s.id);
+      if (s.open_for_pickup) assert.ok(start > now && s.status === 'published', `open for pickup ${s.id}`);
+    }
+    assert.ok(count((s) => Date.parse(s.end_at) <= now - 7 * DAY) >= 50, 'last week is worked');
+    assert.ok(count((s) => Date.parse(s.start_at) >= now + 7 * DAY) >= 30, 'next week is planned');
+    assert.ok(count((s) => s.status === 'completed') >= 50);
+    has('a draft', (s) => s.status === 'draft');
+    has('a cancelled shift', (s) => s.status === 'cancelled');
+    has('an open shift for pickup', (s) => s.open_for_pickup);
+    has('notes', (s) => s.notes);
+    has('a break allowance', (s) => s.break_minutes === 30);
+
+    // Sites, zones and overnight shifts.
+    const locations = await get(demo, '/api/locations');
+    const zoneOf = new Map(locations.map((l) => [l.id, l.timezone]));
+    const london = locations.find((l) => l.name === 'London Depot');
+    has('a shift at each site', (s) => s.location_id === london.id);
+    has('a shift at the other site', (s) => s.location_id && s.location_id !== london.id);
+    has('an overnight shift', (s) => wall(s.start_at, zoneOf.get(s.location_id)).date !== wall(s.end_at, zoneOf.get(s.location_id)).date);
+
+    // Series occurrences keep their wall-clock times in their site's zone.
+    const series = shifts.filter((s) => s.series_id);
+    assert.ok(new Set(series.map((s) => s.series_id)).size === 5, 'five series');
+    const londonSeries = series.filter((s) => s.location_id === london.id);
+    assert.ok(londonSeries.length >= 14, `${londonSeries.length} London occurrences`);
+    for (const s of londonSeries) assert.ok(['17:00', '14:00'].includes(wall(s.start_at, 'Europe/London').time), s.start_at);
+    assert.ok(series.some((s) => s.location_id !== london.id && wall(s.start_at, 'America/New_York').time === '22:00'));
+    assert.ok(series.filter((s) => s.status === 'draft').length >= 2, 'the draft series');
+
+    // Assignments: every worked shift had someone; open shifts have nobody.
+    const assigned = new Set((await get(demo, `/api/shifts/assignments${aroundNow()}`)).map((a) => a.shift_id));
+    for (const s of shifts) {
+      if (['completed', 'missed', 'in_progress'].includes(s.status)) assert.ok(assigned.has(s.id), `${s.status} ${s.id} has staff`);
+      if (s.open_for_pickup) assert.ok(!assigned.has(s.id), `open ${s.id}`);
+    }
+
+    // Split shifts: segments cover the shift from its start to its end.
+    const segments = await get(demo, `/api/shifts/segments${aroundNow()}`);
+    const byShift = new Map();
+    for (const g of segments) byShift.set(g.shift_id, [...(byShift.get(g.shift_id) ?? []), g]);
+    assert.ok(byShift.size >= 5, `${byShift.size} split shifts`);
+    for (const [id, parts] of byShift) {
+      const s = shifts.find((x) => x.id === id);
+      assert.equal(parts[0].start_at, s.start_at, id);
+      assert.equal(parts.at(-1).end_at, s.end_at, id);
+      for (let i = 1; i < parts.length; i++) assert.equal(parts[i].start_at, parts[i - 1].end_at, id);
+    }
+  });
+
+  it('records clock events on worked shifts', async () => {
+    const shifts = await shiftsOf(demo);
+    const done = shifts.filter((s) => s.status === 'completed').slice(0, 5);
+    assert.equal(done.length, 5);
+    for (const s of done) {
+      const events = await get(demo, `/api/shifts/${s.id}/clock-events`);
+      const kinds = events.map((e) => e.event_type);
+      assert.ok(kinds.includes('clock_in') && kinds.includes('clock_out'), `${s.id}: ${kinds}`);
+      const at = (kind) => Date.parse(events.find((e) => e.event_type === kind).occurred_at);
+      assert.ok(Math.abs(at('clock_in') - Date.parse(s.start_at)) <= 10 * 60_000, s.id);
+      assert.ok(at('clock_out') > at('clock_in'), s.id);
+    }
+  });
+
   it('plans the same people on every run and leaves other organisations alone', async () => {
     const again = await seed(1);
     assert.notEqual(again.orgId, demo.orgId);
@@ -152,16 +247,21 @@ describe('seed-demo', () => {
     const names = async (who, path) => (await get(who, path)).map((r) => r.full_name).sort();
     assert.deepEqual(await names(again, '/api/staff'), await names(demo, '/api/staff'));
     assert.deepEqual(await names(again, '/api/clients'), await names(demo, '/api/clients'));
+    const shape = (list) => list.map((s) => `${s.start_at} ${s.end_at}`).sort();
+    assert.deepEqual(shape(await shiftsOf(again)), shape(await shiftsOf(demo)), 'the same schedule');
 
     assert.deepEqual((await get(bystander, '/api/clients')).map((c) => c.full_name), ['Existing Client']);
     assert.deepEqual(await get(bystander, '/api/locations'), []);
     assert.deepEqual(await get(bystander, '/api/staff'), []);
+    assert.deepEqual(await shiftsOf(bystander), []);
   });
 
-  it('multiplies staff and clients by the scale', async () => {
+  it('multiplies staff, clients and shifts by the scale', async () => {
     const big = await seed(3);
     assert.equal((await get(big, '/api/staff')).length, 120);
     assert.equal((await get(big, '/api/clients')).length, 30);
     assert.equal((await get(big, '/api/locations')).length, 2);
+    const ratio = (await shiftsOf(big)).length / (await shiftsOf(demo)).length;
+    assert.ok(ratio > 2.4 && ratio < 3.6, `${ratio} times the shifts`);
   });
 });

@@ -97,4 +97,28 @@ const std::vector<std::string>& client_notes() {
   return v;
 }
 
+const std::vector<std::string>& shift_notes() {
+  static const std::vector<std::string> v = {
+      "Bring the spare key from the office.",
+      "Shower day: allow extra time.",
+      "Collect the prescription on the way.",
+      "New client visit: read the care plan first.",
+      "Family visiting today.",
+      "Weekly shop: list is on the fridge.",
+      "Check the smoke alarm battery.",
+      "Handover call with the day team at the end.",
+  };
+  return v;
+}
+
+const std::vector<std::string>& cancellation_reasons() {
+  static const std::vector<std::string> v = {
+      "Client in hospital.",
+      "Client away with family this week.",
+      "Cancelled by the client at short notice.",
+      "Covered by the family.",
+  };
+  return v;
+}
+
 }  // namespace tandor::demo

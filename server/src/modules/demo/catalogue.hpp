@@ -43,5 +43,8 @@ struct DemoStreet {
 };
 const std::vector<DemoStreet>& streets();
 const std::vector<std::string>& client_notes();
+// Notes left on shifts, and the reasons shifts were cancelled.
+const std::vector<std::string>& shift_notes();
+const std::vector<std::string>& cancellation_reasons();
 
 }  // namespace tandor::demo

@@ -9,6 +9,8 @@
 #include "auth/password.hpp"
 #include "modules/demo/catalogue.hpp"
 #include "modules/demo/plan.hpp"
+#include "modules/demo/schedule_plan.hpp"
+#include "modules/demo/schedule_write.hpp"
 #include "modules/demo/write.hpp"
 #include "util/ids.hpp"
 
@@ -45,6 +47,7 @@ DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options
   const auto started = std::chrono::steady_clock::now();
   const EpochMs now = clock.now_ms();
   const auto plan = plan_demo(options.scale, now);
+  const auto schedule = plan_schedule(plan, options.scale, now);
 
   DemoLogin login;
   login.org_id = new_uuid();
@@ -61,13 +64,15 @@ DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options
     write_staff(sql, login.org_id, plan.staff, now);
     write_clients(sql, login.org_id, plan.clients, now);
     write_billing_rates(sql, login.org_id, plan.billing_rates, now);
+    write_schedule(sql, login.org_id, owner.id, schedule, now);
   });
 
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - started)
                       .count();
-  spdlog::info("seed-demo: organisation {} with {} staff and {} clients in {} ms", login.org_id,
-               plan.staff.size(), plan.clients.size(), ms);
+  spdlog::info("seed-demo: organisation {} with {} staff, {} clients, {} shifts and {} series in {} ms",
+               login.org_id, plan.staff.size(), plan.clients.size(), schedule.shifts.size(),
+               schedule.series.size(), ms);
   return login;
 }
 

@@ -21,7 +21,8 @@ struct DemoLogin {
 // Creates a new organisation with its owner and records, in one transaction;
 // never touches other organisations. The owner's address is
 // demo-owner-<8 hex digits>@example.com, already verified; the password is 16
-// random characters. Staff, clients and rates are the same on every run.
+// random characters. Staff, clients and rates are the same on every run; the
+// schedule covers last week, this week and next week (schedule_plan.hpp).
 DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options);
 
 }  // namespace tandor::demo
