@@ -14,13 +14,17 @@ namespace tandor::scheduling {
 namespace {
 
 constexpr long long kMinuteMs = 60'000;
+// Shifts longer than this are held by the partial index of long shifts
+// (migration 005 repeats the figure in its predicate).
+constexpr long long kWeekMs = 604'800'000;
 
 std::string date_text(date::local_days day) { return date::format("%F", day); }
 
 struct Person {
   std::string id;
   std::string name;
-  std::vector<AvailabilityWindow> windows;
+  bool has_windows = false;                 // any availability at all
+  std::vector<AvailabilityWindow> windows;  // those on the weekdays the shift touches
   std::vector<bool> holds;  // per required skill
   bool has_rate = false;
   bool off = false;  // approved time off on a day of the shift
@@ -35,9 +39,9 @@ struct Skill {
 
 class People {
  public:
-  void add(std::string id, std::string name) {
+  void add(std::string id, std::string name, bool has_windows) {
     index_.emplace(id, list_.size());
-    list_.push_back({std::move(id), std::move(name), {}, {}, false, false, false, 0});
+    list_.push_back({std::move(id), std::move(name), has_windows, {}, {}, false, false, false, 0});
   }
   Person* find(const std::string& id) {
     const auto it = index_.find(id);
@@ -50,12 +54,18 @@ class People {
   std::unordered_map<std::string, size_t> index_;
 };
 
+// Active staff, each with whether they set any availability (probed through
+// the availability key, without reading the windows).
 void read_staff(soci::session& sql, const std::string& org, People& people) {
   std::string id, name;
-  soci::statement st = (sql.prepare << "SELECT id, full_name FROM staff WHERE org_id = :org AND active = 1",
-                        soci::into(id), soci::into(name), soci::use(org));
+  int has_windows = 0;
+  soci::statement st =
+      (sql.prepare << "SELECT st.id, st.full_name, CASE WHEN EXISTS (SELECT 1 FROM staff_availability a "
+                      "WHERE a.staff_id = st.id) THEN 1 ELSE 0 END FROM staff st "
+                      "WHERE st.org_id = :org AND st.active = 1",
+       soci::into(id), soci::into(name), soci::into(has_windows), soci::use(org));
   st.execute();
-  while (st.fetch()) people.add(id, name);
+  while (st.fetch()) people.add(id, name, has_windows != 0);
 }
 
 // The service type's required skills, in name order.
@@ -95,19 +105,26 @@ void read_held_skills(soci::session& sql, const std::string& service_type_id,
   }
 }
 
-void read_availability(soci::session& sql, const std::string& org, People& people) {
+// Minutes of a stored "HH:MM:SS" time (seconds dropped).
+int stored_minutes(const std::string& t) {
+  const auto digit = [&](size_t i) { return t[i] - '0'; };
+  if (t.size() >= 5 && t[2] == ':') return (digit(0) * 10 + digit(1)) * 60 + digit(3) * 10 + digit(4);
+  return parse_time_of_day(t);
+}
+
+// The windows of one weekday (0 = Monday).
+void read_availability(soci::session& sql, const std::string& org, int weekday, People& people) {
   std::string staff_id, start, end;
-  int day = 0;
   soci::statement st =
-      (sql.prepare << "SELECT a.staff_id, a.day_of_week, a.start_time, a.end_time "
-                      "FROM staff_availability a JOIN staff st ON st.id = a.staff_id "
-                      "WHERE st.org_id = :org AND st.active = 1",
-       soci::into(staff_id), soci::into(day), soci::into(start), soci::into(end), soci::use(org));
+      (sql.prepare << "SELECT a.staff_id, a.start_time, a.end_time "
+                      "FROM staff st JOIN staff_availability a ON a.staff_id = st.id "
+                      "WHERE st.org_id = :org AND st.active = 1 AND a.day_of_week = :day",
+       soci::into(staff_id), soci::into(start), soci::into(end), soci::use(org), soci::use(weekday));
   st.execute();
   while (st.fetch()) {
     auto* p = people.find(staff_id);
     if (!p) continue;
-    p->windows.push_back({day, parse_time_of_day(start), parse_time_of_day(end)});
+    p->windows.push_back({weekday, stored_minutes(start), stored_minutes(end)});
   }
 }
 
@@ -118,7 +135,7 @@ void read_pay_rates(soci::session& sql, const std::string& org, const std::strin
                     const std::string& date, People& people) {
   std::string staff_id;
   soci::statement st =
-      (sql.prepare << "SELECT DISTINCT pr.staff_id FROM pay_rates pr "
+      (sql.prepare << "SELECT pr.staff_id FROM pay_rates pr "
                       "JOIN service_type_skills sts ON sts.skill_id = pr.skill_id "
                       "WHERE pr.org_id = :org AND sts.service_type_id = :type "
                       "AND pr.effective_date <= :day",
@@ -133,7 +150,7 @@ void read_time_off(soci::session& sql, const std::string& org, const std::string
                    const std::string& last, People& people) {
   std::string staff_id;
   soci::statement st =
-      (sql.prepare << "SELECT DISTINCT staff_id FROM time_off_requests WHERE org_id = :org "
+      (sql.prepare << "SELECT staff_id FROM time_off_requests WHERE org_id = :org "
                       "AND status = 'approved' AND start_date <= :last AND end_date >= :first",
        soci::into(staff_id), soci::use(org), soci::use(last), soci::use(first));
   st.execute();
@@ -142,28 +159,52 @@ void read_time_off(soci::session& sql, const std::string& org, const std::string
   }
 }
 
-// Other non-cancelled shifts the staff are assigned to, over the shift's week
-// and the shift itself: an overlap is a conflict, a start inside the week
-// counts towards the week's hours.
-void read_other_shifts(soci::session& sql, const Shift& shift, long long week_start,
-                       long long week_end, People& people) {
-  const long long from = std::min(week_start, static_cast<long long>(shift.start_at));
-  const long long to = std::max(week_end, static_cast<long long>(shift.end_at));
+// Scheduled time of the other non-cancelled shifts each person is assigned to
+// that start in [week_start, week_end). The week's shifts are read from the
+// covering index shifts_org_span (migration 008) alone; the cost left is one
+// assignment probe per shift.
+void read_week_hours(soci::session& sql, const Shift& shift, long long week_start, long long week_end,
+                     People& people) {
   std::string staff_id;
-  long long start = 0, end = 0;
+  long long total = 0;
   soci::statement st =
-      (sql.prepare << "SELECT a.staff_id, s.start_at, s.end_at FROM shift_assignments a "
-                      "JOIN shifts s ON s.id = a.shift_id WHERE s.org_id = :org "
-                      "AND s.id <> :id AND s.status <> 'cancelled' "
-                      "AND s.start_at < :to AND s.end_at > :from",
-       soci::into(staff_id), soci::into(start), soci::into(end), soci::use(shift.org_id),
-       soci::use(shift.id), soci::use(to), soci::use(from));
+      (sql.prepare << "SELECT a.staff_id, CAST(SUM(s.end_at - s.start_at) AS BIGINT) FROM shifts s "
+                      "JOIN shift_assignments a ON a.shift_id = s.id WHERE s.org_id = :org "
+                      "AND s.start_at >= :week_start AND s.start_at < :week_end "
+                      "AND s.status <> 'cancelled' AND s.id <> :id GROUP BY a.staff_id",
+       soci::into(staff_id), soci::into(total), soci::use(shift.org_id), soci::use(week_start),
+       soci::use(week_end), soci::use(shift.id));
   st.execute();
   while (st.fetch()) {
-    auto* p = people.find(staff_id);
-    if (!p) continue;
-    if (start < shift.end_at && end > shift.start_at) p->conflict = true;
-    if (start >= week_start && start < week_end) p->week_ms += end - start;
+    if (auto* p = people.find(staff_id)) p->week_ms = total;
+  }
+}
+
+// People assigned to another non-cancelled shift overlapping this one. Found
+// in two halves so neither walks the organisation's history: shifts starting
+// less than a week before this one through the start index, and the few
+// longer ones through the partial index on long shifts, whose predicate is
+// repeated word for word (both engines match a partial index by its terms).
+// The first half is answered from the covering index shifts_org_span, so only
+// the overlapping shifts are joined. Every placeholder has its own name:
+// values are bound by position.
+void read_conflicts(soci::session& sql, const Shift& shift, People& people) {
+  const long long start = shift.start_at, end = shift.end_at, lower = shift.start_at - kWeekMs;
+  std::string staff_id;
+  soci::statement st =
+      (sql.prepare << "SELECT a.staff_id FROM shifts x JOIN shift_assignments a ON a.shift_id = x.id "
+                      "WHERE x.org_id = :org1 AND x.start_at > :lower1 AND x.start_at < :end1 "
+                      "AND x.end_at > :start1 AND x.status <> 'cancelled' AND x.id <> :id1 "
+                      "UNION SELECT a.staff_id FROM shifts y JOIN shift_assignments a ON a.shift_id = y.id "
+                      "WHERE y.org_id = :org2 AND y.end_at - y.start_at > 604800000 "
+                      "AND y.end_at > :start2 AND y.start_at <= :lower2 AND y.status <> 'cancelled' "
+                      "AND y.id <> :id2",
+       soci::into(staff_id), soci::use(shift.org_id), soci::use(lower), soci::use(end), soci::use(start),
+       soci::use(shift.id), soci::use(shift.org_id), soci::use(start), soci::use(lower),
+       soci::use(shift.id));
+  st.execute();
+  while (st.fetch()) {
+    if (auto* p = people.find(staff_id)) p->conflict = true;
   }
 }
 
@@ -192,10 +233,23 @@ std::vector<Recommendation> load_recommendations(soci::session& sql, const Shift
       read_pay_rates(sql, org, *shift.service_type_id, date_text(local_start.day), people);
     }
   }
-  read_availability(sql, org, people);
+  // The weekdays the shift touches (a shift ending at midnight does not touch
+  // the next day), at most all seven.
+  {
+    auto last = local_end.day;
+    if (last > local_start.day && local_end.minute_of_day == 0) last -= date::days(1);
+    bool wanted[7] = {};
+    for (auto d = local_start.day; d <= last && d < local_start.day + date::days(7); d += date::days(1)) {
+      wanted[day_of_week(d)] = true;
+    }
+    for (int w = 0; w < 7; ++w) {
+      if (wanted[w]) read_availability(sql, org, w, people);
+    }
+  }
   read_time_off(sql, org, date_text(instant_to_wall(org_tz, shift.start_at).day),
                 date_text(instant_to_wall(org_tz, shift.end_at - 1).day), people);
-  read_other_shifts(sql, shift, week_start, week_end, people);
+  read_week_hours(sql, shift, week_start, week_end, people);
+  read_conflicts(sql, shift, people);
 
   const long long shift_minutes = (shift.end_at - shift.start_at) / kMinuteMs;
   std::vector<Recommendation> out;
@@ -205,7 +259,9 @@ std::vector<Recommendation> load_recommendations(soci::session& sql, const Shift
     Recommendation r;
     r.staff_id = std::move(p.id);
     r.full_name = std::move(p.name);
-    r.facts.availability = availability_for(p.windows, local_start, local_end);
+    r.facts.availability = !p.has_windows                                  ? Availability::not_set
+                           : covers_shift(p.windows, local_start, local_end) ? Availability::available
+                                                                             : Availability::unavailable;
     r.facts.required_skill_count = static_cast<int>(required.size());
     for (size_t k = 0; k < required.size(); ++k) {
       if (p.holds[k]) {

@@ -49,6 +49,11 @@ int day_of_week(date::local_days day) {
 Availability availability_for(const std::vector<AvailabilityWindow>& windows, const WallTime& start,
                               const WallTime& end) {
   if (windows.empty()) return Availability::not_set;
+  return covers_shift(windows, start, end) ? Availability::available : Availability::unavailable;
+}
+
+bool covers_shift(const std::vector<AvailabilityWindow>& windows, const WallTime& start,
+                  const WallTime& end) {
   auto last_day = end.day;
   int last_to = end.minute_of_day;
   if (last_day > start.day && last_to == 0) {  // ends at midnight: the next day is untouched
@@ -58,9 +63,9 @@ Availability availability_for(const std::vector<AvailabilityWindow>& windows, co
   for (auto d = start.day; d <= last_day; d += date::days(1)) {
     const int from = d == start.day ? start.minute_of_day : 0;
     const int to = d == last_day ? last_to : kMidnight;
-    if (!day_covered(windows, day_of_week(d), from, to)) return Availability::unavailable;
+    if (!day_covered(windows, day_of_week(d), from, to)) return false;
   }
-  return Availability::available;
+  return true;
 }
 
 CandidateScore score_candidate(const CandidateFacts& f, long long shift_minutes,

@@ -46,6 +46,9 @@ struct AvailabilityWindow {
 // do not cover 10:00-15:00).
 Availability availability_for(const std::vector<AvailabilityWindow>& windows, const WallTime& start,
                               const WallTime& end);
+// The covering rule alone; `windows` need only hold the days the shift touches.
+bool covers_shift(const std::vector<AvailabilityWindow>& windows, const WallTime& start,
+                  const WallTime& end);
 
 // Monday 0 … Sunday 6 of a local day.
 int day_of_week(date::local_days day);

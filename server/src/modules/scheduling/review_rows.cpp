@@ -17,17 +17,32 @@ namespace {
 // Ids are bound in groups of this many placeholders per statement.
 constexpr size_t kIdsPerQuery = 500;
 
+// Shifts longer than this are held by the partial index of long shifts
+// (migration 005 repeats the figure in its predicate).
+constexpr long long kWeekMs = 604'800'000;
+
 // Which shifts (alias s) a query reads: a condition with placeholders and the
 // values bound to them, in order. Values are held here until the statement
 // has run.
 class ShiftFilter {
  public:
+  // Overlapping [from, to): starts before `to`, ends after `from`. Found in
+  // two halves so that neither walks the organisation's whole history: shifts
+  // starting less than a week before `from` through the start index, and the
+  // few longer ones through the partial index on long shifts, whose predicate
+  // is repeated word for word (both engines match a partial index by its
+  // terms). Every placeholder has its own name: values are bound by position.
   static ShiftFilter range(const std::string& org, EpochMs from, EpochMs to) {
     ShiftFilter f(org);
     f.ranged_ = true;
     f.from_ = from;
     f.to_ = to;
-    f.where_ = "s.org_id = :org AND s.start_at < :to AND s.end_at > :from";
+    f.lower_ = from - kWeekMs;
+    f.where_ =
+        "s.id IN (SELECT x.id FROM shifts x WHERE x.org_id = :org1 AND x.start_at > :lower1 "
+        "AND x.start_at < :to1 AND x.end_at > :from1 UNION ALL SELECT y.id FROM shifts y "
+        "WHERE y.org_id = :org2 AND y.end_at - y.start_at > 604800000 AND y.end_at > :from2 "
+        "AND y.start_at <= :lower2)";
     return f;
   }
   static ShiftFilter ids(const std::string& org, std::vector<std::string> ids) {
@@ -47,8 +62,12 @@ class ShiftFilter {
   void bind(soci::statement& st) const {
     st.exchange(soci::use(org_));
     if (ranged_) {
+      st.exchange(soci::use(lower_));
       st.exchange(soci::use(to_));
       st.exchange(soci::use(from_));
+      st.exchange(soci::use(org_));
+      st.exchange(soci::use(from_));
+      st.exchange(soci::use(lower_));
     }
     for (const auto& id : ids_) st.exchange(soci::use(id));
   }
@@ -59,7 +78,7 @@ class ShiftFilter {
   std::string org_;
   std::string where_;
   bool ranged_ = false;
-  long long from_ = 0, to_ = 0;
+  long long from_ = 0, to_ = 0, lower_ = 0;
   std::vector<std::string> ids_;
 };
 
