@@ -53,10 +53,14 @@ query "SELECT id FROM staff WHERE org_id = '$org' AND active = 1" >"$work/ids/st
 query "SELECT id FROM locations WHERE org_id = '$org'" >"$work/ids/locations.txt"
 query "SELECT id FROM clients WHERE org_id = '$org' AND active = 1" >"$work/ids/clients.txt"
 query "SELECT id FROM service_types WHERE org_id = '$org'" >"$work/ids/types.txt"
+existing_staff=$(query "SELECT COUNT(*) FROM staff WHERE org_id = '$org'")
 existing=$(query "SELECT COUNT(*) FROM shifts WHERE org_id = '$org'")
 now_ms=$(date +%s%3N)
-$PY bench/week_load_seed.py "$org" "$now_ms" "$existing" "$work/ids" >"$work/grow.sql" 2>"$work/grow.txt"
+$PY bench/week_load_seed.py "$org" "$now_ms" "$existing_staff" "$existing" "$work/ids" >"$work/grow.sql" 2>"$work/grow.txt"
 run_sql "$work/grow.sql"
+# A settled database: PostgreSQL's visibility map and statistics as autovacuum
+# leaves them (SQLite's planner keeps none).
+if [ "$engine" = PostgreSQL ]; then query "VACUUM ANALYZE" >/dev/null; fi
 seed_seconds=$($PY -c "import time;print(f'{time.time()-$seed_started:.1f}')")
 staff_count=$(query "SELECT COUNT(*) FROM staff WHERE org_id = '$org'")
 shift_count=$(query "SELECT COUNT(*) FROM shifts WHERE org_id = '$org'")

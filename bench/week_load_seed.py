@@ -6,7 +6,7 @@ density of a real schedule. Most shifts have one person, some two, some none
 (open, half of them for pickup); some are split in two segments; past ones
 are completed, coming ones published with a few drafts and cancellations.
 
-Usage: week_load_seed.py ORG_ID NOW_MS EXISTING_SHIFTS DIR, where DIR holds
+Usage: week_load_seed.py ORG_ID NOW_MS EXISTING_STAFF EXISTING_SHIFTS DIR, where DIR holds
 staff.txt, locations.txt, clients.txt and types.txt (one id a line: the
 organisation's active staff, locations, active clients and service types).
 Writes plain SQL that both SQLite and PostgreSQL accept to stdout. Fixed
@@ -52,7 +52,8 @@ def inserts(out, head, rows):
 
 
 def main():
-    org, now, existing, folder = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    org, now, folder = sys.argv[1], int(sys.argv[2]), sys.argv[5]
+    existing_staff, existing = int(sys.argv[3]), int(sys.argv[4])
 
     def ids(name):
         with open(os.path.join(folder, name)) as f:
@@ -63,7 +64,7 @@ def main():
     locations, clients, types = ids('locations.txt'), ids('clients.txt'), ids('types.txt')
     staff = ids('staff.txt')
     staff_rows = []
-    for n in range(max(0, STAFF - len(staff))):
+    for n in range(max(0, STAFF - existing_staff)):
         sid = uid()
         staff.append(sid)
         staff_rows.append((sid, org, f'Bench Person {n:04d}', None, None, 'Casual', 1, None, now, now))

@@ -54,6 +54,9 @@ const inForce = (entries) => entries.filter((e) => e.effective_date <= today).so
 describe('seed-demo', () => {
   let bystander;
   let demo;
+  // The demo's "now" lies between these two.
+  let seedStarted;
+  let seedEnded;
   before(async () => {
     bystander = await server.signUpAndVerify('Bystander Care', uniqueEmail('bystander'), 'password1');
     const made = await server.api('POST', '/api/clients', {
@@ -61,7 +64,9 @@ describe('seed-demo', () => {
       body: { org_id: bystander.org_id, full_name: 'Existing Client' },
     });
     assert.equal(made.status, 201, made.text);
+    seedStarted = Date.now();
     demo = await seed();
+    seedEnded = Date.now();
   });
 
   it('prints a verified owner sign-in of a new organisation', () => {
@@ -165,7 +170,6 @@ describe('seed-demo', () => {
   });
 
   it('has three weeks of shifts: past ones done, coming ones published, open or drafts', async () => {
-    const now = Date.now();
     const shifts = await shiftsOf(demo);
     assert.ok(shifts.length >= 250 && shifts.length <= 700, `${shifts.length} shifts`);
     const has = (label, pred) => assert.ok(shifts.some(pred), label);
@@ -175,14 +179,14 @@ describe('seed-demo', () => {
       const start = Date.parse(s.start_at);
       const end = Date.parse(s.end_at);
       assert.ok(end > start, s.id);
-      if (end <= now) assert.ok(['completed', 'cancelled', 'missed'].includes(s.status), `ended ${s.end_at}: ${s.status}`);
-      if (start > now) assert.ok(['published', 'draft', 'cancelled'].includes(s.status), `starts ${s.start_at}: ${s.status}`);
+      if (end <= seedStarted) assert.ok(['completed', 'cancelled', 'missed'].includes(s.status), `ended ${s.end_at}: ${s.status}`);
+      if (start > seedEnded) assert.ok(['published', 'draft', 'cancelled'].includes(s.status), `starts ${s.start_at}: ${s.status}`);
       if (s.status === 'cancelled') assert.ok(s.cancellation_reason, s.id);
-      if (s.open_for_pickup) assert.ok(start > now && s.status === 'published', `open for pickup ${s.id}`);
+      if (s.open_for_pickup) assert.ok(start > seedStarted && s.status === 'published', `open for pickup ${s.id}`);
     }
-    assert.ok(count((s) => Date.parse(s.end_at) <= now - 7 * DAY) >= 50, 'last week is worked');
-    assert.ok(count((s) => Date.parse(s.start_at) >= now + 7 * DAY) >= 30, 'next week is planned');
-    assert.ok(count((s) => s.status === 'completed') >= 50);
+    // Whatever the day: at least last week is past and next week to come.
+    assert.ok(count((s) => s.status === 'completed') >= 80, 'last week is worked');
+    assert.ok(count((s) => Date.parse(s.start_at) > seedEnded) >= 80, 'next week is planned');
     has('a draft', (s) => s.status === 'draft');
     has('a cancelled shift', (s) => s.status === 'cancelled');
     has('an open shift for pickup', (s) => s.open_for_pickup);
