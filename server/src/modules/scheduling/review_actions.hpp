@@ -13,7 +13,8 @@
 
 namespace tandor::scheduling {
 
-inline constexpr size_t kMaxShiftIds = 10'000;
+// 25,000 ids of 36 characters fit the default 1 MiB request body.
+inline constexpr size_t kMaxShiftIds = 25'000;
 
 // The `shift_ids` member: a list of id texts (duplicates dropped, order kept),
 // at most kMaxShiftIds; empty only when `allow_empty`.
