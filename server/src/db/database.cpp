@@ -67,6 +67,12 @@ Database::Database(const std::string& url, size_t pool_size)
       s << "PRAGMA foreign_keys=ON";
       s << "PRAGMA synchronous=NORMAL";
       s << "PRAGMA busy_timeout=30000";
+      // A week of the schedule touches more pages than SQLite's default 2 MB
+      // cache per connection holds. Mapping the file lets every connection
+      // read the operating system's page cache in place instead of copying
+      // pages in with a read call each time.
+      s << "PRAGMA mmap_size=1073741824";
+      s << "PRAGMA cache_size=-16384";  // KiB: 16 MB per connection
     }
   }
 }
