@@ -1,31 +1,8 @@
-// Direct SQL against a running test server's database, for records that no
-// endpoint of the tested area writes (clock events, time off, assignments made
-// for a fixture) and for checking what a call stored. Values are written into
-// the SQL text, so pass only fixture values the test itself made.
-import { spawnSync } from 'node:child_process';
+// Records the review tests plant directly: assignments and clock events.
 import { randomUUID } from 'node:crypto';
-import path from 'node:path';
-import { DB_KIND } from './harness.mjs';
+import { lit, sql } from './db_access.mjs';
 
-// Runs `text` and returns the rows as arrays of column texts.
-export function sql(server, text) {
-  const r =
-    DB_KIND === 'postgres'
-      ? spawnSync('psql', [server.dbArgs[1], '-v', 'ON_ERROR_STOP=1', '-q', '-At', '-F', '\t', '-c', text], {
-          encoding: 'utf8',
-        })
-      : spawnSync('sqlite3', ['-cmd', '.timeout 10000', '-separator', '\t', path.join(server.dataDir, 'tandor.db'), text], {
-          encoding: 'utf8',
-        });
-  if (r.status !== 0) throw new Error(`SQL failed (${text}): ${r.stderr || r.error}`);
-  return r.stdout
-    .split('\n')
-    .filter((line) => line !== '')
-    .map((line) => line.split('\t'));
-}
-
-// A SQL text literal of a fixture value.
-export const lit = (v) => (v === null || v === undefined ? 'NULL' : `'${String(v).replaceAll("'", "''")}'`);
+export { lit, sql };
 
 export function assign(server, orgId, shiftId, staffId) {
   sql(

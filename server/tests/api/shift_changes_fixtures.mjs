@@ -2,39 +2,12 @@
 // test server's database (for records no endpoint makes yet: a series row,
 // clock events, claims, approvals) and a small series whose occurrences are
 // in chosen states.
-import { spawnSync } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
-import path from 'node:path';
-import { DB_KIND } from './harness.mjs';
+import { lit, sql, sqlValue } from './db_access.mjs';
 import { addShift, DAY, HOUR, iso, serverNow } from './schedule_fixtures.mjs';
 import { ok } from './staff_fixtures.mjs';
 
-// A SQL literal: text quoted, null as NULL, numbers as they are.
-export const lit = (v) =>
-  v === null || v === undefined ? 'NULL' : typeof v === 'number' ? String(v) : `'${String(v).replace(/'/g, "''")}'`;
-
-// Runs SQL against the server's own database; returns the rows of the last
-// statement as arrays of texts.
-export function sql(server, text) {
-  const r =
-    DB_KIND === 'postgres'
-      ? spawnSync('psql', [server.dbArgs[1], '-v', 'ON_ERROR_STOP=1', '-q', '-At', '-F', '|', '-c', text], {
-          encoding: 'utf8',
-        })
-      : spawnSync(
-          'sqlite3',
-          ['-batch', '-bail', '-cmd', '.timeout 10000', '-separator', '|', path.join(server.dataDir, 'tandor.db'), text],
-          { encoding: 'utf8' },
-        );
-  if (r.status !== 0) throw new Error(`SQL failed (${text}): ${r.stderr || r.error}`);
-  return r.stdout
-    .split('\n')
-    .filter((line) => line !== '')
-    .map((line) => line.split('|'));
-}
-
-// The first column of the first row, or null.
-export const sqlValue = (server, text) => sql(server, text)[0]?.[0] ?? null;
+export { lit, sql, sqlValue };
 
 // DELETE with a JSON body (the shared client's del sends none).
 export const del = (server, c, shiftPath, body) => server.api('DELETE', shiftPath, { token: c.token, body });

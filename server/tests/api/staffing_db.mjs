@@ -1,42 +1,8 @@
-// Direct reads and writes of a test server's own database, for set-ups the API
-// cannot make yet (series occurrences, claims, time off) and for checking rows
-// the API does not show (audit entries, claim states). Test-only SQL: values
-// are spliced in, so pass only ids and literals the test made itself.
-import { spawnSync } from 'node:child_process';
-import path from 'node:path';
-import { DB_KIND } from './harness.mjs';
+// Set-ups of the staffing tests made directly in the database: series
+// occurrences, shift states, and reading audit entries.
+import { dbExec, dbRows } from './db_access.mjs';
 
-function pgUrl(server) {
-  const url = new URL(server.pgAdminUrl);
-  url.pathname = `/${server.pgName}`;
-  return url.toString();
-}
-
-function run(server, sql, { json }) {
-  let r;
-  if (DB_KIND === 'postgres') {
-    const text = json ? `SELECT COALESCE(json_agg(t), '[]') FROM (${sql}) t` : sql;
-    r = spawnSync('psql', [pgUrl(server), '-v', 'ON_ERROR_STOP=1', '-q', '-A', '-t', '-c', text], {
-      encoding: 'utf8',
-    });
-  } else {
-    const script = `.timeout 10000\n${json ? '.mode json\n' : ''}${sql};\n`;
-    r = spawnSync('sqlite3', [path.join(server.dataDir, 'tandor.db')], { input: script, encoding: 'utf8' });
-  }
-  if (r.status !== 0 || r.stderr) throw new Error(`SQL failed (${sql}): ${r.stderr || r.error}`);
-  return r.stdout.trim();
-}
-
-// Runs one or more statements.
-export function dbExec(server, sql) {
-  run(server, sql, { json: false });
-}
-
-// The rows of one SELECT as objects keyed by column name.
-export function dbRows(server, sql) {
-  const out = run(server, sql, { json: true });
-  return out ? JSON.parse(out) : [];
-}
+export { dbExec, dbRows };
 
 // Turns single shifts into occurrences of one new series (as the series
 // generator would have made them): each keeps its start as its rule start.
