@@ -33,7 +33,7 @@ inline constexpr EpochMs kGenerationWindowMs = 90LL * 24 * 3600 * 1000;
 // Rows written per transaction by the jobs. Each commit costs SQLite more
 // than the rows in it (the same index pages go to the log again, and the log
 // is checkpointed more often): 500-row batches took about 2.7 times as long
-// as one bulk INSERT, 5,000-row batches about 1.2 times. A batch holds
+// as one bulk INSERT, 5,000-row batches about 1.3 times. A batch holds
 // SQLite's write lock for roughly a tenth of a second.
 inline constexpr int kGenerationBatchRows = 5000;
 
