@@ -23,10 +23,11 @@ function run(server, text, { json = false, separator = '\t' } = {}) {
     const query = json ? `SELECT COALESCE(json_agg(t), '[]') FROM (${text}) t` : text;
     r = spawnSync('psql', [pgUrl(server), '-v', 'ON_ERROR_STOP=1', '-q', '-At', '-F', separator, '-c', query], {
       encoding: 'utf8',
+      maxBuffer: 1 << 28,
     });
   } else {
     const script = `.timeout 10000\n.bail on\n${json ? '.mode json\n' : `.separator "${separator}"\n`}${text};\n`;
-    r = spawnSync('sqlite3', ['-batch', path.join(server.dataDir, 'tandor.db')], { input: script, encoding: 'utf8' });
+    r = spawnSync('sqlite3', ['-batch', path.join(server.dataDir, 'tandor.db')], { input: script, encoding: 'utf8', maxBuffer: 1 << 28 });
   }
   if (r.status !== 0 || r.stderr) throw new Error(`SQL failed (${text}): ${r.stderr || r.error}`);
   return r.stdout;

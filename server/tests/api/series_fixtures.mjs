@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import path from 'node:path';
+import { sql as dbRows } from './db_access.mjs';
 import { DB_KIND, TestServer } from './harness.mjs';
 import { ok } from './staff_fixtures.mjs';
 import { DAY, iso } from './schedule_fixtures.mjs';
@@ -70,23 +71,8 @@ export async function listShifts(c, fromMs, toMs) {
 
 export const ofSeries = (shifts, seriesId) => shifts.filter((s) => s.series_id === seriesId);
 
-// Runs SQL against a server's database; returns rows as arrays of texts.
-// Values are tab-separated, so the queries here never select texts with tabs.
-export function dbRows(server, sql) {
-  let r;
-  if (DB_KIND === 'postgres') {
-    const url = server.dbArgs[server.dbArgs.indexOf('--database') + 1];
-    r = spawnSync('psql', [url, '-v', 'ON_ERROR_STOP=1', '-q', '-At', '-F', '\t', '-c', sql], { encoding: 'utf8', maxBuffer: 1 << 28 });
-  } else {
-    const file = path.join(server.dataDir, 'tandor.db');
-    r = spawnSync('sqlite3', ['-cmd', '.timeout 30000', '-separator', '\t', file, sql], { encoding: 'utf8', maxBuffer: 1 << 28 });
-  }
-  if (r.status !== 0) throw new Error(`query failed (${sql}): ${r.stderr || r.error}`);
-  return r.stdout
-    .split('\n')
-    .filter((line) => line !== '')
-    .map((line) => line.split('\t'));
-}
+// Rows as arrays of texts, straight from the server's database.
+export { dbRows };
 
 // Single quotes doubled: for ids the tests made themselves, never user text.
 export const quote = (text) => `'${String(text).replaceAll("'", "''")}'`;

@@ -17,7 +17,7 @@ namespace {
 // How a shift overlaps [from, to): it starts before `to` and ends after `from`.
 // The first half of every range query reads shifts starting after `lower`
 // (from − kShortShiftReach) through an index leading with (org_id, start_at)
-// that also holds end_at and id (migration 005), so the overlap test and the
+// that also holds end_at and id (migration 004), so the overlap test and the
 // joins run inside it; the second reads the longer ones that started at or
 // before `lower` through shifts_long_end, whose predicate it repeats. The
 // halves never share a row. Placeholders all have their own names: SQLite
@@ -31,7 +31,7 @@ constexpr const char* kShortHalf =
 constexpr const char* kLongHalf =
     " s.org_id = :org2 AND s.end_at - s.start_at > 604800000 AND s.end_at > :from2 "
     "AND s.start_at <= :lower2";
-static_assert(kShortShiftReach == 604'800'000, "the literal above and migration 005 repeat it");
+static_assert(kShortShiftReach == 604'800'000, "the literal above and migration 004 repeat it");
 
 // "shifts s", read through `index` on SQLite when one is named: without
 // statistics its planner may take a covering start index for the long half

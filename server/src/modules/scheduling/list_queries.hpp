@@ -25,7 +25,7 @@ struct ListRange {
 
 // Shifts are found through their start: those starting up to this long before
 // `from` by the start index, longer ones by an index that holds only them (see
-// migration 005). The figure is repeated in that index's predicate.
+// migration 004). The figure is repeated in that index's predicate.
 inline constexpr EpochMs kShortShiftReach = 7LL * 24 * 3'600'000;
 
 class RangeLists {

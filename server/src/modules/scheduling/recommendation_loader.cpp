@@ -15,7 +15,7 @@ namespace {
 
 constexpr long long kMinuteMs = 60'000;
 // Shifts longer than this are held by the partial index of long shifts
-// (migration 005 repeats the figure in its predicate).
+// (migration 004 repeats the figure in its predicate).
 constexpr long long kWeekMs = 604'800'000;
 
 std::string date_text(date::local_days day) { return date::format("%F", day); }
@@ -161,7 +161,7 @@ void read_time_off(soci::session& sql, const std::string& org, const std::string
 
 // Scheduled time of the other non-cancelled shifts each person is assigned to
 // that start in [week_start, week_end). The week's shifts are read from the
-// covering index shifts_org_span (migration 008) alone; the cost left is one
+// covering index shifts_org_span alone; the cost left is one
 // assignment probe per shift.
 void read_week_hours(soci::session& sql, const Shift& shift, long long week_start, long long week_end,
                      People& people) {

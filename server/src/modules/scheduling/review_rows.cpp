@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kIdsPerQuery = 500;
 
 // Shifts longer than this are held by the partial index of long shifts
-// (migration 005 repeats the figure in its predicate).
+// (migration 004 repeats the figure in its predicate).
 constexpr long long kWeekMs = 604'800'000;
 
 // Which shifts (alias s) a query reads: a condition with placeholders and the
