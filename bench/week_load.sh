@@ -18,17 +18,7 @@ CONNECTIONS=32
 PY=python3
 [ -x /usr/bin/python3 ] && PY=/usr/bin/python3
 
-work=$(mktemp -d)
-chmod 755 "$work"
-cleanup() {
-  [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null || true
-  [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
-  sleep 0.2
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-free_port() { $PY -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
+source bench/lib/http_bench.sh
 
 db_args=(--data-dir "$work/data")
 engine=SQLite
@@ -65,19 +55,9 @@ seed_seconds=$($PY -c "import time;print(f'{time.time()-$seed_started:.1f}')")
 staff_count=$(query "SELECT COUNT(*) FROM staff WHERE org_id = '$org'")
 shift_count=$(query "SELECT COUNT(*) FROM shifts WHERE org_id = '$org'")
 
-"$BIN" "${db_args[@]}" --listen 127.0.0.1:0 --log-level info ${BENCH_SERVER_ARGS:-} >"$work/server.log" 2>&1 &
-server_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*listening on http:\/\/127.0.0.1:\([0-9]*\).*/\1/p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$work/server.log"; exit 0; }
-base="http://127.0.0.1:$port"
+start_server "$BIN" "${db_args[@]}"
 
-token=$(curl -sf -X POST "$base/api/auth/desktop-login" -H 'Content-Type: application/json' \
-  -d "{\"email\":\"$email\",\"password\":\"$password\"}" | $PY -c 'import json,sys;print(json.load(sys.stdin)["token"])')
+token=$(sign_in "$email" "$password")
 export BENCH_TOKEN=$token
 
 # Yesterday's midnight (UTC) to nine days later, as the page asks around today.
@@ -102,33 +82,11 @@ for r in "${reads[@]}"; do
   static_paths+="${static_paths:+|}/week/$r"
 done
 
-nginx_port=$(free_port)
-mkdir -p "$work/nginx"
-cat >"$work/nginx.conf" <<CONF
-worker_processes auto;
-pid $work/nginx.pid;
-error_log $work/nginx/error.log warn;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  keepalive_requests 1000000;
-  server {
-    listen 127.0.0.1:$nginx_port;
-    root $work/static;
-    location /week/ {
-      default_type "$content_type";
-    }
-  }
-}
-CONF
-nginx -p "$work/nginx" -c "$work/nginx.conf"
-sleep 0.3
+start_static_nginx /week/ "$content_type"
 
 run_wrk() {  # base-url paths duration output-file
   BENCH_PATHS=$2 wrk -t2 -c$CONNECTIONS -d"$3" --latency -s bench/week_load.lua "$1" >"$4"
 }
-rps() { sed -n 's/^Requests\/sec:[[:space:]]*\([0-9.]*\).*/\1/p' "$1"; }
-pct() { sed -n "s/^[[:space:]]*$2%[[:space:]]*\([0-9.]*[a-z]*\).*/\1/p" "$1"; }
 non2xx() { grep -q 'Non-2xx' "$1" && echo '  (some non-2xx replies!)' || true; }
 
 printf 'week load set: %s staff, %s shifts (%s), seeded in %s s; nine days from %s\n' \

@@ -12,17 +12,7 @@ DURATION=${BENCH_DURATION:-5s}
 SCALE=${BENCH_SCALE:-50}
 CONNECTIONS=32
 
-work=$(mktemp -d)
-chmod 755 "$work"
-cleanup() {
-  [ -n "${server_pid:-}" ] && kill "$server_pid" 2>/dev/null || true
-  [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
-  sleep 0.2
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
+source bench/lib/http_bench.sh
 
 seed_started=$(date +%s.%N)
 "$BIN" seed-demo --scale "$SCALE" --data-dir "$work/data" --log-level warn >"$work/seed.txt"
@@ -30,19 +20,9 @@ seed_seconds=$(python3 -c "import time;print(f'{time.time()-$seed_started:.1f}')
 email=$(sed -n 's/^Sign in as \(.*\) with the password .*/\1/p' "$work/seed.txt")
 password=$(sed -n 's/^Sign in as .* with the password \(.*\)$/\1/p' "$work/seed.txt")
 
-"$BIN" --data-dir "$work/data" --listen 127.0.0.1:0 --log-level info ${BENCH_SERVER_ARGS:-} >"$work/server.log" 2>&1 &
-server_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*listening on http:\/\/127.0.0.1:\([0-9]*\).*/\1/p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$work/server.log"; exit 0; }
-base="http://127.0.0.1:$port"
+start_server "$BIN" --data-dir "$work/data"
 
-token=$(curl -sf -X POST "$base/api/auth/desktop-login" -H 'Content-Type: application/json' \
-  -d "{\"email\":\"$email\",\"password\":\"$password\"}" | python3 -c 'import json,sys;print(json.load(sys.stdin)["token"])')
+token=$(sign_in "$email" "$password")
 export BENCH_TOKEN=$token
 
 mkdir -p "$work/static/api"
@@ -52,33 +32,11 @@ for list in staff clients; do
   content_type=$(sed -n 's/^[Cc]ontent-[Tt]ype: *\([^\r]*\).*/\1/p' "$work/$list.headers")
 done
 
-nginx_port=$(free_port)
-mkdir -p "$work/nginx"
-cat >"$work/nginx.conf" <<CONF
-worker_processes auto;
-pid $work/nginx.pid;
-error_log $work/nginx/error.log warn;
-events { worker_connections 1024; }
-http {
-  access_log off;
-  keepalive_requests 1000000;
-  server {
-    listen 127.0.0.1:$nginx_port;
-    root $work/static;
-    location /api/ {
-      default_type "$content_type";
-    }
-  }
-}
-CONF
-nginx -p "$work/nginx" -c "$work/nginx.conf"
-sleep 0.3
+start_static_nginx /api/ "$content_type"
 
 run_wrk() {  # url output-file
   wrk -t2 -c$CONNECTIONS -d"$DURATION" --latency -s bench/workforce_lists.lua "$1" >"$2"
 }
-rps() { sed -n 's/^Requests\/sec:[[:space:]]*\([0-9.]*\).*/\1/p' "$1"; }
-pct() { sed -n "s/^[[:space:]]*$2%[[:space:]]*\([0-9.]*[a-z]*\).*/\1/p" "$1"; }
 
 printf 'seed-demo --scale %s took %s s (SQLite)\n' "$SCALE" "$seed_seconds"
 for list in staff clients; do
