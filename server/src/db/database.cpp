@@ -8,6 +8,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "db/connection_check.hpp"
 #include "db/postgres_url.hpp"
 
 namespace tandor {
@@ -78,6 +79,11 @@ Database::Database(const std::string& url, size_t pool_size)
 }
 
 Database::~Database() = default;
+
+void Database::give_back(size_t slot) noexcept {
+  if (const int problems = close_open_transaction(pool_->at(slot))) open_returned_ += problems;
+  pool_->give_back(slot);
+}
 
 void Database::begin(soci::session& sql) const {
   sql << (dialect_ == Dialect::sqlite ? "BEGIN IMMEDIATE" : "BEGIN");

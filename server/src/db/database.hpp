@@ -6,6 +6,7 @@
 #include <soci/connection-pool.h>
 #include <soci/session.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -26,28 +27,29 @@ class Database {
 
   template <class F>
   auto with_session(F&& f) {
-    soci::session sql(*pool_);
-    return f(sql);
+    Lease lease(*this);
+    return f(lease.session());
   }
 
   // Like with_session, but also hands over the session's slot number
   // (0..pool_size()-1), so callers can keep prepared statements per session.
   template <class F>
   auto with_slot(F&& f) {
-    struct Lease {
-      soci::connection_pool& pool;
-      size_t slot;
-      ~Lease() { pool.give_back(slot); }
-    } lease{*pool_, pool_->lease()};
-    return f(pool_->at(lease.slot), lease.slot);
+    Lease lease(*this);
+    return f(lease.session(), lease.slot());
   }
   size_t pool_size() const { return pool_size_; }
+
+  // How many times a connection came back to the pool inside a transaction
+  // (see db/connection_check.hpp). Zero in a sound build.
+  long long open_transactions_returned() const { return open_returned_.load(); }
 
   // Runs f inside a transaction that holds the write lock from its start on SQLite
   // (BEGIN IMMEDIATE), so concurrent writers wait instead of failing mid-way.
   template <class F>
   auto in_transaction(F&& f) {
-    soci::session sql(*pool_);
+    Lease lease(*this);
+    soci::session& sql = lease.session();
     begin(sql);
     try {
       if constexpr (std::is_void_v<decltype(f(sql))>) {
@@ -68,12 +70,30 @@ class Database {
   }
 
  private:
+  // One borrowed connection; on the way back it passes the open-transaction
+  // check before another thread may take it.
+  class Lease {
+   public:
+    explicit Lease(Database& db) : db_(db), slot_(db.pool_->lease()) {}
+    ~Lease() { db_.give_back(slot_); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    soci::session& session() { return db_.pool_->at(slot_); }
+    size_t slot() const { return slot_; }
+
+   private:
+    Database& db_;
+    size_t slot_;
+  };
+
   void begin(soci::session& sql) const;
+  void give_back(size_t slot) noexcept;
 
   Dialect dialect_;
   size_t pool_size_;
   std::string description_;
   std::unique_ptr<soci::connection_pool> pool_;
+  std::atomic<long long> open_returned_{0};
 };
 
 }  // namespace tandor

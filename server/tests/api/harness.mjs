@@ -38,6 +38,7 @@ if (DB_KIND !== 'sqlite' && DB_KIND !== 'postgres') {
 // Debian's interpreter carries python3-aiosmtpd; a pyenv shim on PATH may not.
 export const PYTHON = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
 
+const OPEN_TRANSACTION_LOG = 'connection returned to the pool inside a transaction';
 const LISTENING = /Tandor Scheduling server listening on http:\/\/127\.0\.0\.1:(\d+)/;
 
 export const PERMISSION_KEYS = [
@@ -143,9 +144,12 @@ export class TestServer {
   // extraArgs: further server flags, e.g. ['--min-desktop-version', '1.10.0'].
   // dataDirPrefix: name prefix of the temporary data directory.
   // plainPgUrl: drop any query string of TANDOR_TEST_PG_URL from the database URL.
-  constructor({ extraArgs = [], dataDirPrefix = 'tandor-api-', plainPgUrl = false } = {}) {
+  // dataDir: a data directory chosen by the test (it need not exist yet; the
+  // server creates it), instead of a fresh temporary one. Removed by stop().
+  constructor({ extraArgs = [], dataDirPrefix = 'tandor-api-', plainPgUrl = false, dataDir } = {}) {
     this.extraArgs = extraArgs;
     this.dataDirPrefix = dataDirPrefix;
+    this.chosenDataDir = dataDir;
     this.plainPgUrl = plainPgUrl;
     this.child = null;
     this.output = '';
@@ -159,7 +163,7 @@ export class TestServer {
   }
 
   prepareStorage() {
-    this.dataDir = mkdtempSync(path.join(os.tmpdir(), this.dataDirPrefix));
+    this.dataDir = this.chosenDataDir ?? mkdtempSync(path.join(os.tmpdir(), this.dataDirPrefix));
     this.dbArgs = [];
     if (DB_KIND === 'postgres') {
       const admin = process.env.TANDOR_TEST_PG_URL;
@@ -228,6 +232,9 @@ export class TestServer {
 
   async stop() {
     await this.stopProcess();
+    // The pool's check logs this when a connection came back to it inside a
+    // transaction (a statement not read to its end): a fault wherever it is.
+    const leaked = this.output.includes(OPEN_TRANSACTION_LOG);
     if (this.pgName) {
       try {
         psql(this.pgAdminUrl, `DROP DATABASE IF EXISTS ${this.pgName} WITH (FORCE)`);
@@ -236,6 +243,10 @@ export class TestServer {
       }
     }
     if (this.dataDir) rmSync(this.dataDir, { recursive: true, force: true });
+    if (leaked) {
+      const lines = this.output.split('\n').filter((l) => l.includes(OPEN_TRANSACTION_LOG));
+      throw new Error(`the server returned a connection to its pool inside a transaction:\n${lines.join('\n')}`);
+    }
   }
 
   // body: a JSON value to send, or with raw: true a text sent as it is.

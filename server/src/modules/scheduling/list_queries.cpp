@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "db/single_row.hpp"
 #include "http/json_text.hpp"
 #include "modules/scheduling/list_instant.hpp"
 
@@ -191,7 +192,7 @@ struct RangeLists::ShiftQueries {
 
   bool is_known(soci::statement& st) {
     known = 0;
-    st.execute(true);
+    fetch_single_row(st);
     return known > 0;
   }
 

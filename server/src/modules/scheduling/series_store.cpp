@@ -2,6 +2,8 @@
 
 #include <soci/soci.h>
 
+#include "db/single_row.hpp"
+
 namespace tandor::scheduling {
 
 namespace {
@@ -83,7 +85,7 @@ SeriesReader::~SeriesReader() = default;
 std::optional<SeriesToGenerate> SeriesReader::read(const std::string& id) {
   auto& b = *b_;
   b.id = id;
-  if (!b.st.execute(true)) return std::nullopt;
+  if (!fetch_single_row(b.st)) return std::nullopt;
   auto text = [](const std::string& v, soci::indicator ind) {
     return ind == soci::i_ok ? std::optional<std::string>(v) : std::nullopt;
   };
