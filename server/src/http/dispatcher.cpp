@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "db/loggable_error.hpp"
 #include "http/api_error.hpp"
 
 namespace tandor {
@@ -25,7 +26,7 @@ Reply Dispatcher::handle(RequestContext& ctx) const noexcept {
     spdlog::warn("{} {}: unexpected JSON shape: {}", ctx.method, ctx.path, e.what());
     reply = Reply::error(400, "The request body has a member of the wrong type.");
   } catch (const std::exception& e) {
-    spdlog::error("{} {}: {}", ctx.method, ctx.path, e.what());
+    spdlog::error("{} {}: {}", ctx.method, ctx.path, loggable_error(e));
     reply = Reply::error(500, kInternalError);
   } catch (...) {
     spdlog::error("{} {}: unknown failure", ctx.method, ctx.path);
@@ -52,6 +53,7 @@ Reply Dispatcher::route(RequestContext& ctx) const {
   }
   ctx.params = std::move(match->params);
   auth_.authenticate(ctx, match->route->access);
+  authorizer_.authorize(ctx, match->route->requirement);
   return match->route->handler(ctx);
 }
 

@@ -19,14 +19,26 @@ class Authenticator {
   virtual void authenticate(RequestContext& ctx, Access access) const = 0;
 };
 
+class Authorizer {
+ public:
+  virtual ~Authorizer() = default;
+  // After authentication: throws a 403 ApiError when the signed-in office user
+  // lacks the route's rank or permission key.
+  virtual void authorize(const RequestContext& ctx, const RouteRequirement& requirement) const = 0;
+};
+
 // Answers GET requests outside /api/ (the UI's files).
 using FallbackHandler = std::function<Reply(const RequestContext&)>;
 
 class Dispatcher {
  public:
-  Dispatcher(const Router& router, const Authenticator& auth, CorsPolicy cors,
-             FallbackHandler fallback)
-      : router_(router), auth_(auth), cors_(std::move(cors)), fallback_(std::move(fallback)) {}
+  Dispatcher(const Router& router, const Authenticator& auth, const Authorizer& authorizer,
+             CorsPolicy cors, FallbackHandler fallback)
+      : router_(router),
+        auth_(auth),
+        authorizer_(authorizer),
+        cors_(std::move(cors)),
+        fallback_(std::move(fallback)) {}
 
   Reply handle(RequestContext& ctx) const noexcept;
 
@@ -35,6 +47,7 @@ class Dispatcher {
 
   const Router& router_;
   const Authenticator& auth_;
+  const Authorizer& authorizer_;
   CorsPolicy cors_;
   FallbackHandler fallback_;
 };

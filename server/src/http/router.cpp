@@ -1,5 +1,7 @@
 #include "http/router.hpp"
 
+#include <stdexcept>
+
 #include "util/text.hpp"
 
 namespace tandor {
@@ -34,7 +36,19 @@ bool matches(const Route& route, const std::vector<std::string>& segs,
 }  // namespace
 
 void Router::add(std::string method, std::string pattern, Access access, Handler handler) {
-  Route r{std::move(method), std::move(pattern), access, std::move(handler), {}};
+  RouteRequirement requirement{access, {}, {}};
+  if (table_) {
+    const auto* row = table_->find(method, pattern);
+    if (!row) {
+      throw std::logic_error(method + " " + pattern + " is missing from the route access table");
+    }
+    if (row->access != access) {
+      throw std::logic_error(method + " " + pattern +
+                             ": the route access table names another kind of access");
+    }
+    requirement = *row;
+  }
+  Route r{std::move(method), std::move(pattern), access, std::move(handler), std::move(requirement), {}};
   r.segments = path_segments(r.pattern);
   routes_.push_back(std::move(r));
 }

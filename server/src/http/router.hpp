@@ -10,13 +10,9 @@
 
 #include "http/reply.hpp"
 #include "http/request_context.hpp"
+#include "http/route_access.hpp"
 
 namespace tandor {
-
-// Who may call a route. The dispatcher authenticates before the handler runs.
-// org_user: an office user of the desktop client; staff_user: an account
-// signed in on the staff side; admin: a platform administrator.
-enum class Access { open, org_user, admin, staff_user };
 
 using Handler = std::function<Reply(RequestContext&)>;
 
@@ -25,6 +21,7 @@ struct Route {
   std::string pattern;
   Access access;
   Handler handler;
+  RouteRequirement requirement;  // access plus any rank or key, from the table
   std::vector<std::string> segments;
 };
 
@@ -35,6 +32,14 @@ struct RouteMatch {
 
 class Router {
  public:
+  // A router whose routes need no table: each route's requirement is its
+  // access alone (tests of routing).
+  Router() = default;
+  // The service's router: every route must be in `table` with the same kind of
+  // access, or add() throws std::logic_error (a build that forgot a row does
+  // not start).
+  explicit Router(const RouteAccessTable& table) : table_(&table) {}
+
   void add(std::string method, std::string pattern, Access access, Handler handler);
   // nullopt when no route has this method and path.
   std::optional<RouteMatch> match(const std::string& method, const std::string& path) const;
@@ -42,6 +47,7 @@ class Router {
   bool has_path(const std::string& path) const;
 
  private:
+  const RouteAccessTable* table_ = nullptr;
   std::vector<Route> routes_;
 };
 

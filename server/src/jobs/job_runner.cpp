@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "db/loggable_error.hpp"
 #include "util/ids.hpp"
 
 namespace tandor::jobs {
@@ -123,7 +124,7 @@ void JobRunner::loop() {
     try {
       step = run_one();
     } catch (const std::exception& e) {
-      spdlog::error("jobs: runner step failed: {}", e.what());
+      spdlog::error("jobs: runner step failed: {}", loggable_error(e));
     }
     if (step == Step::ran) continue;
     std::unique_lock lock(mutex_);
@@ -226,7 +227,7 @@ JobRunner::Step JobRunner::run_one() {
   } catch (const JobFailure& e) {
     finish_failed_attempt(*c, ctx.job(), handler->second, e.what());
   } catch (const std::exception& e) {
-    spdlog::error("jobs: {} {} failed: {}", c->job.kind, c->job.id, e.what());
+    spdlog::error("jobs: {} {} failed: {}", c->job.kind, c->job.id, loggable_error(e));
     finish_failed_attempt(*c, ctx.job(), handler->second, kGenericFailure);
   }
   return Step::ran;

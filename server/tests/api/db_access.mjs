@@ -55,3 +55,26 @@ export function dbRows(server, text) {
   const out = run(server, text, { json: true }).trim();
   return out ? JSON.parse(out) : [];
 }
+
+// Every row of every table but those in `except`, as one sorted list of
+// INSERT texts: a fingerprint of the whole database, for checks that a
+// refused request changed nothing.
+export function dbSnapshot(server, except = []) {
+  const r =
+    DB_KIND === 'postgres'
+      ? spawnSync('pg_dump', ['--data-only', '--inserts', ...except.map((t) => `--exclude-table-data=${t}`), pgUrl(server)], {
+          encoding: 'utf8',
+          maxBuffer: 1 << 28,
+        })
+      : spawnSync('sqlite3', ['-batch', path.join(server.dataDir, 'tandor.db')], {
+          input: '.timeout 10000\n.dump\n',
+          encoding: 'utf8',
+          maxBuffer: 1 << 28,
+        });
+  if (r.status !== 0) throw new Error(`database dump failed: ${r.stderr || r.error}`);
+  const skipped = except.map((t) => new RegExp(`^INSERT INTO (public\\.)?"?${t}"?[ (]`));
+  return r.stdout
+    .split('\n')
+    .filter((line) => line.startsWith('INSERT INTO') && !skipped.some((re) => re.test(line)))
+    .sort();
+}

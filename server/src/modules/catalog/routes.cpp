@@ -40,7 +40,6 @@ void add_skill_routes(Router& router, const std::shared_ptr<Repositories>& repos
 
   router.add("POST", "/api/skills", Access::org_user,
              [repos, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "service_types.manage");
                const auto& b = ctx.json();
                const auto name = read_name(b, "name", kMaxSkillNameChars);
                const auto skill = repos->skills.create(ctx.user().org_id, name, clock.now_ms());
@@ -52,7 +51,6 @@ void add_skill_routes(Router& router, const std::shared_ptr<Repositories>& repos
              });
 
   router.add("DELETE", "/api/skills/{id}", Access::org_user, [repos, &access](RequestContext& ctx) {
-    access.require(ctx.user(), "service_types.manage");
     const auto& id = ctx.params.at("id");
     if (!repos->skills.remove(ctx.user().org_id, id)) throw not_found("That skill was not found.");
     spdlog::info("catalog: user {} deleted skill {}", ctx.user().user_id, id);
@@ -68,7 +66,6 @@ void add_service_type_routes(Router& router, const std::shared_ptr<Repositories>
 
   router.add("POST", "/api/service-types", Access::org_user,
              [repos, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "service_types.manage");
                const auto& b = ctx.json();
                check_org_claim(b, ctx.user().org_id);
                ServiceTypeInput in;
@@ -85,7 +82,6 @@ void add_service_type_routes(Router& router, const std::shared_ptr<Repositories>
   // `required_skill_ids` change only when present.
   router.add("PUT", "/api/service-types/{id}", Access::org_user,
              [repos, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "service_types.manage");
                const auto& id = ctx.params.at("id");
                const auto& b = ctx.json();
                if (const auto body_id = optional_text(b, "id", kMaxIdChars);
@@ -112,7 +108,6 @@ void add_rate_routes(Router& router, const std::shared_ptr<Repositories>& repos,
 
   router.add("POST", "/api/pay-rates/bulk", Access::org_user,
              [repos, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "settings.manage");
                const auto& b = ctx.json();
                const auto skill_id = read_id(b, "skill_id");
                const auto delta = read_delta(b, "delta");
@@ -130,7 +125,6 @@ void add_rate_routes(Router& router, const std::shared_ptr<Repositories>& repos,
   // Staff pay rates are staff records: deleting one needs staff.manage.
   router.add("DELETE", "/api/pay-rates/{id}", Access::org_user,
              [repos, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "staff.manage");
                const auto& id = ctx.params.at("id");
                if (!repos->pay_rates.remove(ctx.user().org_id, id)) {
                  throw not_found("That pay rate was not found.");
@@ -145,7 +139,6 @@ void add_rate_routes(Router& router, const std::shared_ptr<Repositories>& repos,
 
   router.add("POST", "/api/billing-rates", Access::org_user,
              [repos, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "settings.manage");
                const auto& b = ctx.json();
                NewBillingRate in;
                in.service_type_id = read_id(b, "service_type_id");
@@ -161,7 +154,6 @@ void add_rate_routes(Router& router, const std::shared_ptr<Repositories>& repos,
 
   router.add("DELETE", "/api/billing-rates/{id}", Access::org_user,
              [repos, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "settings.manage");
                const auto& id = ctx.params.at("id");
                if (!repos->billing_rates.remove(ctx.user().org_id, id)) {
                  throw not_found("That billing rate was not found.");

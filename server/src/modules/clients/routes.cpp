@@ -64,7 +64,6 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
   });
 
   router.add("POST", "/api/clients", Access::org_user, [repo, &access, &clock](RequestContext& ctx) {
-    access.require(ctx.user(), "clients.manage");
     const auto& b = ctx.json();
     const auto& org = ctx.user().org_id;
     if (const auto claimed = optional_text(b, "org_id", 64); claimed && *claimed != org) {
@@ -79,7 +78,6 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
   });
 
   router.add("PUT", "/api/clients/{id}", Access::org_user, [repo, &access, &clock](RequestContext& ctx) {
-    access.require(ctx.user(), "clients.manage");
     const auto& b = ctx.json();
     const auto& org = ctx.user().org_id;
     const auto& id = ctx.params.at("id");

@@ -31,7 +31,6 @@ void register_routes(Router& router, const FrameRepository& repo, const AccessCo
 
   router.add("PUT", "/api/settings/timezone", Access::org_user,
              [&repo, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "settings.manage");
                const auto zone = required_text(ctx.json(), "timezone", 64);
                if (!is_known_zone(zone)) {
                  throw bad_request("timezone must be an IANA time zone name such as "
@@ -47,7 +46,6 @@ void register_routes(Router& router, const FrameRepository& repo, const AccessCo
 
   router.add("PUT", "/api/settings/features", Access::org_user,
              [&repo, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "settings.manage");
                const bool enabled = required_bool(ctx.json(), "clients_enabled");
                repo.set_clients_enabled(ctx.user().org_id, enabled);
                return Reply::json({{"clients_enabled", enabled}});

@@ -88,7 +88,6 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
 
   router.add("POST", "/api/locations", Access::org_user,
              [repo, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "locations.manage");
                const auto& b = ctx.json();
                const auto& org = ctx.user().org_id;
                if (const auto claimed = optional_text(b, "org_id", 64);
@@ -105,7 +104,6 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
              });
 
   router.add("PUT", "/api/locations/{id}", Access::org_user, [repo, &access](RequestContext& ctx) {
-    access.require(ctx.user(), "locations.manage");
     const auto& b = ctx.json();
     const auto& org = ctx.user().org_id;
     const auto& id = ctx.params.at("id");

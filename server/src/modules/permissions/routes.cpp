@@ -22,10 +22,12 @@ void register_routes(Router& router, const AccessControl& access) {
     return Reply::json(out);
   });
 
-  // The owner and managers maintain the matrix; a change reaches a user's
-  // permission list at that user's next sign-in.
+  // The owner and managers (the table's rank) maintain the matrix; a change
+  // reaches a user's permission list at that user's next sign-in. Below the
+  // owner, a caller changes only the rows of roles ranked below their own and
+  // grants only keys their own role holds, so no one raises their own rights
+  // or hands out more than they have.
   router.add("PUT", "/api/permissions/roles", Access::org_user, [&access](RequestContext& ctx) {
-    access.require_rank(ctx.user(), "manager");
     const auto& b = ctx.json();
     const auto role = required_text(b, "role", 40);
     if (!is_office_role(role)) {
@@ -34,7 +36,16 @@ void register_routes(Router& router, const AccessControl& access) {
     const auto key = required_text(b, "permission", 80);
     if (!find_permission(key)) throw bad_request("permission must be a known permission key.");
     const bool granted = required_bool(b, "granted");
-    access.set_grant(ctx.user().org_id, role, key, granted);
+    const auto& who = ctx.user();
+    if (who.role != "owner" && role != "owner") {
+      if (role_rank(role) >= role_rank(who.role)) {
+        throw forbidden("Only the owner can change the permissions of your own role or roles above it.");
+      }
+      if (granted && !access.can(who, key)) {
+        throw forbidden("You can only grant permissions that your own role holds.");
+      }
+    }
+    access.set_grant(who.org_id, role, key, granted);
     return Reply::json({{"role", role}, {"permission", key}, {"granted", granted}});
   });
 }

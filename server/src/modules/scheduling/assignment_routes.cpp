@@ -98,7 +98,6 @@ void register_assignment_routes(Router& router, const SchedulingDeps& deps) {
   // occurrences inside the reassign cut-off are left as they are.
   router.add("POST", "/api/shifts/{id}/assignments", Access::org_user,
              [&db, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "shifts.reassign");
                const auto& body = ctx.json();
                const auto& org = ctx.user().org_id;
                const auto staff_id = required_text(body, "staff_id", kMaxIdChars, true);
@@ -142,7 +141,6 @@ void register_assignment_routes(Router& router, const SchedulingDeps& deps) {
   // occurrences it reaches (those inside the reassign cut-off are left).
   router.add("DELETE", "/api/shifts/{id}/assignments/{staffId}", Access::org_user,
              [&db, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "shifts.reassign");
                const auto& org = ctx.user().org_id;
                const auto scope_word = ctx.query_value("scope");
                const auto scope = scope_word.empty() ? Scope::this_only : read_scope_word(scope_word);

@@ -17,12 +17,18 @@ namespace tandor::scheduling {
 
 namespace {
 
+// The longest review range: more than a year of shifts with their staff and
+// times is a report, and an unbounded one is a cheap way to make the service
+// build replies of many megabytes.
+constexpr EpochMs kMaxReviewRangeMs = 400LL * 24 * 3600 * 1000;
+
 std::pair<EpochMs, EpochMs> read_range(const RequestContext& ctx) {
   const auto from = parse_instant(ctx.query_value("from"));
   const auto to = parse_instant(ctx.query_value("to"));
   if (!from) throw bad_request("from must be an ISO-8601 instant in UTC.");
   if (!to) throw bad_request("to must be an ISO-8601 instant in UTC.");
   if (*to <= *from) throw bad_request("to must be after from.");
+  if (*to - *from > kMaxReviewRangeMs) throw bad_request("The range may span at most 400 days.");
   return {*from, *to};
 }
 
@@ -49,7 +55,6 @@ void register_review_routes(Router& router, const SchedulingDeps& deps) {
   });
 
   router.add("POST", "/api/shifts/approve", Access::org_user, [&db, &access, &clock](RequestContext& ctx) {
-    access.require(ctx.user(), "shifts.edit");
     const int changed = approve_shifts(db, ctx.user(), ctx.json(), clock.now_ms());
     spdlog::info("shifts: user {} changed the approval of {} shift(s)", ctx.user().user_id, changed);
     return Reply::json({{"updated", changed}});
@@ -75,7 +80,6 @@ void register_review_routes(Router& router, const SchedulingDeps& deps) {
   });
 
   router.add("POST", "/api/shifts/{id}/no-show", Access::org_user, [&db, &access, &clock](RequestContext& ctx) {
-    access.require(ctx.user(), "shifts.edit");
     const auto& id = ctx.params.at("id");
     mark_no_show(db, ctx.user(), id, ctx.json(), clock.now_ms());
     spdlog::info("shifts: user {} marked a no-show on shift {}", ctx.user().user_id, id);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "db/loggable_error.hpp"
 #include "modules/scheduling/series_generation.hpp"
 #include "modules/scheduling/series_store.hpp"
 #include "notifications/notifications.hpp"
@@ -62,7 +63,7 @@ long long top_up_batches(Database& db, EpochMs now, EpochMs horizon, const std::
           new_rows += step.added;
           if (!step.reached) continue;
         } catch (const SeriesProblem& e) {
-          spdlog::warn("series: {} passed over by the top-up: {}", ids[at], e.what());
+          spdlog::warn("series: {} passed over by the top-up: {}", ids[at], loggable_error(e));
         }
         ++at;
       }

@@ -38,7 +38,6 @@ void register_series_routes(Router& router, const SchedulingDeps& deps) {
   auto& queue = deps.jobs;
 
   router.add("POST", "/api/series", Access::org_user, [&db, &access, &clock, &queue](RequestContext& ctx) {
-    access.require(ctx.user(), "shifts.create");
     const auto& body = ctx.json();
     const auto& org = ctx.user().org_id;
     check_org_claim(body, org);

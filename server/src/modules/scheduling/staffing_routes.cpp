@@ -35,7 +35,6 @@ void register_staffing_routes(Router& router, const SchedulingDeps& deps) {
 
   router.add("POST", "/api/shifts/copy-week", Access::org_user,
              [&db, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "shifts.create");
                const auto& body = ctx.json();
                CopyWeekRequest request;
                request.source_week_start = read_day(body, "source_week_start");

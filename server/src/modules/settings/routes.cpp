@@ -15,7 +15,6 @@ void register_routes(Router& router, Database& db, const AccessControl& access, 
 
   router.add("PUT", "/api/settings/work-settings", Access::org_user,
              [&db, &access, &clock](RequestContext& ctx) {
-               access.require_rank(ctx.user(), "manager");
                const auto w = read_work_settings_body(ctx.json());
                const auto& org = ctx.user().org_id;
                const auto stored = db.in_transaction([&](soci::session& sql) {
@@ -33,7 +32,6 @@ void register_routes(Router& router, Database& db, const AccessControl& access, 
 
   router.add("PUT", "/api/settings/shift-policy", Access::org_user,
              [&db, &access, &clock](RequestContext& ctx) {
-               access.require_rank(ctx.user(), "manager");
                const auto p = read_shift_policy_body(ctx.json());
                const auto& org = ctx.user().org_id;
                const auto stored = db.in_transaction([&](soci::session& sql) {

@@ -1,0 +1,12 @@
+#include "auth/route_authorizer.hpp"
+
+namespace tandor {
+
+void RouteAuthorizer::authorize(const RequestContext& ctx,
+                                const RouteRequirement& requirement) const {
+  if (requirement.access != Access::org_user) return;
+  if (!requirement.min_role.empty()) access_.require_rank(ctx.user(), requirement.min_role);
+  if (!requirement.permission_key.empty()) access_.require(ctx.user(), requirement.permission_key);
+}
+
+}  // namespace tandor
