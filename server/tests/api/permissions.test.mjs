@@ -25,7 +25,7 @@ const DEFAULT_GRANTS = {
 describe('role permissions', () => {
   let owner;
   before(async () => {
-    owner = await server.signUpAndVerify('Matrix Org', uniqueEmail('matrix'), 'password1');
+    owner = await server.signUpAndVerify('Matrix Org', uniqueEmail('matrix'), 'Tandor-pass-2026');
   });
   const roles = () => server.api('GET', '/api/permissions/roles', { token: owner.token });
   const change = (body) => server.api('PUT', '/api/permissions/roles', { token: owner.token, body });
@@ -127,7 +127,7 @@ describe('role permissions', () => {
     const rows = (await roles()).json;
     for (const role of ['manager', 'scheduler', 'office_user']) {
       const { email } = await member(role);
-      const again = await server.login(email, 'password1');
+      const again = await server.login(email, 'Tandor-pass-2026');
       const me = await server.api('GET', '/api/permissions/me', { token: again.json.token });
       assert.equal(me.status, 200, me.text);
       const expected = rows.filter((r) => r.role === role && r.granted).map((r) => r.permission);
@@ -152,11 +152,75 @@ describe('role permissions', () => {
     assert.equal(tz.json, 'UTC', 'the refused change left the zone alone');
 
     await change({ role: 'manager', permission: 'settings.manage', granted: true });
-    const again = await server.login(manager.email, 'password1');
+    const again = await server.login(manager.email, 'Tandor-pass-2026');
     const ok = await server.api('PUT', '/api/settings/timezone', {
       token: again.json.token,
       body: { timezone: 'Europe/Paris' },
     });
     assert.equal(ok.status, 200, ok.text);
+  });
+
+  // Below the owner, the matrix changes only downwards: rows of lower roles,
+  // and only keys the caller's own role holds. Each change is then used.
+  describe('changed by a manager', () => {
+    let manager;
+    let scheduler;
+    before(async () => {
+      for (const [role, permission, granted] of [
+        ['manager', 'staff.manage', true],
+        ['manager', 'settings.manage', false],
+        ['manager', 'locations.manage', false],
+        ['manager', 'agents.manage', false],
+        ['scheduler', 'staff.manage', false],
+      ]) {
+        const r = await change({ role, permission, granted });
+        assert.equal(r.status, 200, r.text);
+      }
+      manager = await member('manager');
+      scheduler = await member('scheduler');
+    });
+    const asManager = (body) => server.api('PUT', '/api/permissions/roles', { token: manager.token, body });
+    const grantOf = async (role, permission) =>
+      (await roles()).json.find((r) => r.role === role && r.permission === permission).granted;
+
+    it('refuses changes to its own row, the owner row and grants of keys it lacks', async () => {
+      const cases = [
+        { role: 'manager', permission: 'settings.manage', granted: true },
+        { role: 'manager', permission: 'locations.manage', granted: true },
+        { role: 'manager', permission: 'agents.manage', granted: true },
+        { role: 'manager', permission: 'reports.view', granted: false },
+        { role: 'owner', permission: 'reports.view', granted: false },
+        { role: 'scheduler', permission: 'settings.manage', granted: true },
+        { role: 'office_user', permission: 'agents.manage', granted: true },
+      ];
+      for (const body of cases) {
+        const r = await asManager(body);
+        assert.equal(r.status, 403, `${JSON.stringify(body)}: ${r.text}`);
+        assert.equal(typeof r.json?.error, 'string');
+      }
+      assert.equal(await grantOf('manager', 'settings.manage'), false);
+      assert.equal(await grantOf('scheduler', 'settings.manage'), false);
+      assert.equal(await grantOf('office_user', 'agents.manage'), false);
+    });
+
+    it('changes lower rows with keys it holds, and the change governs requests at once', async () => {
+      assert.equal((await asManager({ role: 'scheduler', permission: 'staff.manage', granted: true })).status, 200);
+      const added = await server.api('POST', '/api/staff', { token: scheduler.token, body: { full_name: 'Granted Staff' } });
+      assert.equal(added.status, 201, added.text);
+      assert.equal((await asManager({ role: 'scheduler', permission: 'staff.manage', granted: false })).status, 200);
+      const refused = await server.api('POST', '/api/staff', { token: scheduler.token, body: { full_name: 'Refused Staff' } });
+      assert.equal(refused.status, 403, refused.text);
+    });
+
+    it('cannot win back a key the owner revoked', async () => {
+      assert.equal((await change({ role: 'manager', permission: 'staff.manage', granted: false })).status, 200);
+      const own = await asManager({ role: 'manager', permission: 'staff.manage', granted: true });
+      assert.equal(own.status, 403, own.text);
+      const viaScheduler = await asManager({ role: 'scheduler', permission: 'staff.manage', granted: true });
+      assert.equal(viaScheduler.status, 403, viaScheduler.text);
+      const write = await server.api('POST', '/api/staff', { token: manager.token, body: { full_name: 'Refused Staff' } });
+      assert.equal(write.status, 403, write.text);
+      assert.equal(await grantOf('manager', 'staff.manage'), false);
+    });
   });
 });

@@ -111,18 +111,26 @@ describe('scheduling settings', () => {
     assert.deepEqual(ok(await org.get('/api/settings/shift-policy')), stored);
   });
 
-  it('are changed from the manager role up and read by any signed-in user', async () => {
+  it('are changed by roles holding settings.manage and read by any signed-in user', async () => {
     const manager = await org.member('manager');
     const scheduler = await org.member('scheduler');
     const officeUser = await org.member('office_user');
     const work = { weekly_hours_limit: 38, overtime_multiplier: 2, breaks_enabled: false };
     const policy = { ...POLICY_DEFAULTS, cancel_cutoff_minutes: 45 };
-    for (const who of [scheduler, officeUser]) {
+    const grant = (role, granted) =>
+      org.put('/api/permissions/roles', { role, permission: 'settings.manage', granted });
+    // By default only the owner holds the key: a manager's rank is not enough.
+    for (const who of [manager, scheduler, officeUser]) {
       refused(await who.put('/api/settings/work-settings', work), 403);
       refused(await who.put('/api/settings/shift-policy', policy), 403);
     }
-    assert.deepEqual(ok(await manager.put('/api/settings/work-settings', work)), work);
-    assert.deepEqual(ok(await manager.put('/api/settings/shift-policy', policy)), policy);
+    // Granted to a scheduler, the key is enough; revoked from a manager, the rank does not help.
+    ok(await grant('scheduler', true));
+    ok(await grant('manager', false));
+    assert.deepEqual(ok(await scheduler.put('/api/settings/work-settings', work)), work);
+    assert.deepEqual(ok(await scheduler.put('/api/settings/shift-policy', policy)), policy);
+    refused(await manager.put('/api/settings/work-settings', work), 403);
+    refused(await manager.put('/api/settings/shift-policy', policy), 403);
     assert.deepEqual(ok(await officeUser.get('/api/settings/work-settings')), work);
     assert.deepEqual(ok(await officeUser.get('/api/settings/shift-policy')), policy);
     for (const path of ['/api/settings/work-settings', '/api/settings/shift-policy']) {

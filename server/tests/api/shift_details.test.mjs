@@ -165,6 +165,9 @@ describe('shift review', () => {
       refused(await org.get(`/api/shifts/details?to=${iso(DAY0)}`), 400, 'from');
       refused(await org.get(`/api/shifts/details?from=${iso(DAY0)}&to=tomorrow`), 400, 'to');
       refused(await org.get(`/api/shifts/details?from=${iso(DAY0)}&to=${iso(DAY0)}`), 400, 'to');
+      // At most 400 days, so no single request builds years of rows.
+      refused(await org.get(`/api/shifts/details?from=${iso(DAY0)}&to=${iso(DAY0 + 400 * DAY + 1)}`), 400);
+      ok(await org.get(`/api/shifts/details?from=${iso(DAY0)}&to=${iso(DAY0 + 400 * DAY)}`));
     });
   });
 
