@@ -9,8 +9,10 @@ export default defineConfig({
     port: 5173,
     strictPort: true,
     // Lets a developer run tandor-server and the dev server side by side;
-    // the page's own origin then serves as the service base URL.
-    proxy: { '/api': 'http://127.0.0.1:8080' },
+    // the page's own origin then serves as the service base URL. The proxy
+    // sends the server's own address as Host, which the server's Host check
+    // accepts however the dev server was reached.
+    proxy: { '/api': { target: 'http://127.0.0.1:8080', changeOrigin: true } },
   },
   build: {
     sourcemap: false,

@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 #include <sodium.h>
 #include <termios.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -17,14 +18,17 @@
 #include "auth/access_control.hpp"
 #include "auth/one_time_codes.hpp"
 #include "auth/request_authenticator.hpp"
+#include "auth/route_authorizer.hpp"
 #include "auth/server_secrets.hpp"
 #include "auth/throttle.hpp"
 #include "auth/tokens.hpp"
+#include "config/data_dir.hpp"
 #include "config/settings.hpp"
 #include "db/database.hpp"
 #include "db/migrations.hpp"
 #include "geocode/geocoder.hpp"
 #include "http/dispatcher.hpp"
+#include "http/open_file_limit.hpp"
 #include "http/server.hpp"
 #include "http/static_files.hpp"
 #include "jobs/job_queue.hpp"
@@ -91,7 +95,7 @@ int serve(const Settings& s) {
                              {s.job_lease_seconds * 1000, static_cast<int>(s.job_poll_ms), 5});
   scheduling::register_series_jobs(job_runner, *db, clock);
 
-  Router router;
+  Router router(RouteAccessTable::embedded());
   auth::register_routes(router, auth_service);
   permissions::register_routes(router, access);
   frame::register_routes(router, frame_repo, access, {s.min_desktop_version});
@@ -108,7 +112,8 @@ int serve(const Settings& s) {
   if (s.test_clock) testing::register_routes(router, test_clock);
 
   RequestAuthenticator authenticator(*db, tokens);
-  Dispatcher dispatcher(router, authenticator, CorsPolicy(s.allowed_origins()),
+  RouteAuthorizer authorizer(access);
+  Dispatcher dispatcher(router, authenticator, authorizer, CorsPolicy(s.allowed_origins()),
                         make_static_file_handler());
 
   HttpOptions http;
@@ -117,6 +122,9 @@ int serve(const Settings& s) {
   http.body_limit = s.body_limit;
   http.read_timeout = std::chrono::seconds(s.read_timeout_seconds);
   http.worker_threads = s.workers;
+  http.max_connections = fit_connection_cap(s.max_connections, s.workers + 2);
+  http.max_connections_per_client = s.max_connections_per_client;
+  http.allowed_hosts = s.allowed_host_names();
   HttpServer server(http, dispatcher);
   const auto ep = server.listen();
   const auto host = ep.address().is_v6() ? "[" + ep.address().to_string() + "]"
@@ -186,6 +194,8 @@ int seed_demo_command(const Settings& s, const demo::DemoOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Everything this process creates (database, WAL, mail) is its owner's alone.
+  ::umask(077);
   if (sodium_init() < 0) {
     std::cerr << "libsodium could not start\n";
     return 1;
@@ -219,6 +229,7 @@ int main(int argc, char** argv) {
   try {
     settings.resolve();
     spdlog::set_level(spdlog::level::from_str(settings.log_level));
+    secure_data_dir(settings);
     if (*migrate_cmd) {
       open_database(settings, 1);
       return 0;

@@ -43,6 +43,19 @@ void add_settings_options(CLI::App& app, Settings& s) {
       ->envname("TANDOR_READ_TIMEOUT")
       ->check(CLI::Range(1, 3600))
       ->capture_default_str();
+  app.add_option("--max-connections", s.max_connections, "Connections open at once, in total")
+      ->envname("TANDOR_MAX_CONNECTIONS")
+      ->check(CLI::Range(1, 1000000))
+      ->capture_default_str();
+  app.add_option("--max-connections-per-client", s.max_connections_per_client,
+                 "Connections open at once from one client address")
+      ->envname("TANDOR_MAX_CONNECTIONS_PER_CLIENT")
+      ->check(CLI::Range(1, 1000000))
+      ->capture_default_str();
+  app.add_option("--allowed-hosts", s.allowed_hosts,
+                 "Host names the server answers to besides localhost and the listen address, "
+                 "comma-separated (the public name behind a proxy)")
+      ->envname("TANDOR_ALLOWED_HOSTS");
   app.add_option("--geocoder-url", s.geocoder_url,
                  "Nominatim-compatible address search service (empty: offline city search)")
       ->envname("TANDOR_GEOCODER_URL");
@@ -96,6 +109,15 @@ std::set<std::string> Settings::allowed_origins() const {
   for (const auto& o : split(cors_origins, ',')) {
     auto t = trim(o);
     if (!t.empty()) out.insert(t);
+  }
+  return out;
+}
+
+std::vector<std::string> Settings::allowed_host_names() const {
+  std::vector<std::string> out;
+  for (const auto& h : split(allowed_hosts, ',')) {
+    auto t = trim(h);
+    if (!t.empty()) out.push_back(std::move(t));
   }
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tandor {
 
@@ -26,6 +27,10 @@ struct Settings {
   std::string min_desktop_version;
   size_t body_limit = 1 << 20;
   long long read_timeout_seconds = 30;
+  // Connections open at once, in total and per client address (TCP peer).
+  size_t max_connections = 1024;
+  size_t max_connections_per_client = 64;
+  std::string allowed_hosts;  // comma-separated Host names served besides localhost
   // Empty: the offline city search. Otherwise the base URL of a
   // Nominatim-compatible service, e.g. https://nominatim.example.org
   std::string geocoder_url;
@@ -43,6 +48,7 @@ struct Settings {
   std::string database_url() const;
   std::string mail_dir() const;
   std::set<std::string> allowed_origins() const;
+  std::vector<std::string> allowed_host_names() const;
   std::string host() const;
   unsigned short port() const;
 };

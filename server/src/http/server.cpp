@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
@@ -14,7 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "http/accept_backoff.hpp"
+#include "http/connection_limiter.hpp"
+#include "http/host_check.hpp"
 #include "http/request_context.hpp"
+#include "http/security_headers.hpp"
 #include "util/text.hpp"
 
 namespace tandor {
@@ -28,6 +33,8 @@ namespace {
 
 using Request = http::request<http::string_body>;
 using Response = http::response<http::string_body>;
+
+constexpr const char* kMisdirected = "This server does not answer to that host name.";
 
 // Takes the request's body.
 RequestContext to_context(Request& req, const std::string& client) {
@@ -47,6 +54,25 @@ RequestContext to_context(Request& req, const std::string& client) {
   return ctx;
 }
 
+// The Host header as the host check takes it: nullopt when absent. Two Host
+// headers make the request ambiguous: refused as if the value were empty.
+std::optional<std::string_view> host_of(const Request& req) {
+  const auto count = req.count(http::field::host);
+  if (count == 0) return std::nullopt;
+  if (count > 1) return std::string_view();
+  const auto value = req[http::field::host];
+  return std::string_view(value.data(), value.size());
+}
+
+Reply misdirected(const std::string& path) {
+  if (is_api_path(path)) return Reply::error(421, kMisdirected);
+  Reply reply;
+  reply.status = 421;
+  reply.content_type = "text/plain; charset=utf-8";
+  reply.body = std::string(kMisdirected) + "\n";
+  return reply;
+}
+
 // Takes the reply's body: list replies run to hundreds of kilobytes.
 std::shared_ptr<Response> to_response(Reply&& reply, unsigned version, bool keep_alive,
                                       bool head) {
@@ -64,15 +90,34 @@ std::shared_ptr<Response> to_response(Reply&& reply, unsigned version, bool keep
   return res;
 }
 
+// A reply of the session itself (the request could not be read): closes.
+std::shared_ptr<Response> session_error(unsigned status, const std::string& sentence) {
+  auto reply = Reply::error(status, sentence);
+  add_api_headers(reply);
+  return to_response(std::move(reply), 11, false, false);
+}
+
+bool is_parse_error(const beast::error_code& ec) {
+  return ec.category() == beast::error_code(http::error::bad_target).category() &&
+         ec != http::error::end_of_stream && ec != http::error::partial_message;
+}
+
+// What the sessions share; owned by the server, outlives every session.
+struct Shared {
+  const HttpOptions& options;
+  const Dispatcher& dispatcher;
+  const HostCheck& host_check;
+  asio::thread_pool& workers;
+};
+
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, const HttpOptions& options, const Dispatcher& dispatcher,
-          asio::thread_pool& workers)
-      : stream_(std::move(socket)), options_(options), dispatcher_(dispatcher), workers_(workers) {
-    beast::error_code ec;
-    const auto ep = stream_.socket().remote_endpoint(ec);
-    client_ = ec ? std::string("unknown") : ep.address().to_string();
-  }
+  Session(tcp::socket socket, std::string client, ConnectionLimiter::Slot slot,
+          const Shared& shared)
+      : stream_(std::move(socket)),
+        client_(std::move(client)),
+        slot_(std::move(slot)),
+        shared_(shared) {}
 
   void start() {
     asio::dispatch(stream_.get_executor(), beast::bind_front_handler(&Session::read, shared_from_this()));
@@ -81,41 +126,54 @@ class Session : public std::enable_shared_from_this<Session> {
  private:
   void read() {
     parser_.emplace();
-    parser_->body_limit(options_.body_limit);
+    parser_->body_limit(shared_.options.body_limit);
     parser_->header_limit(16 * 1024);
-    stream_.expires_after(options_.read_timeout);
+    stream_.expires_after(shared_.options.read_timeout);
     http::async_read(stream_, buffer_, *parser_,
                      beast::bind_front_handler(&Session::on_read, shared_from_this()));
   }
 
   void on_read(beast::error_code ec, std::size_t) {
-    if (ec == http::error::end_of_stream) return close();
     if (ec == http::error::body_limit) {
       // The body is not read to its end, so the connection cannot be reused.
-      auto reply = Reply::error(413, "The request body is too large.");
-      return write(to_response(std::move(reply), 11, false, false));
+      return write(session_error(413, "The request body is too large."));
     }
-    if (ec) return close();  // timeouts, resets and malformed requests end the connection
+    if (ec == http::error::header_limit) {
+      return write(session_error(431, "The request headers are too large."));
+    }
+    if (is_parse_error(ec)) {
+      spdlog::debug("unreadable request: {}", ec.message());
+      return write(session_error(400, "The request could not be read."));
+    }
+    if (ec) return close();  // end of stream, timeouts and resets: nobody to answer
 
     auto req = std::make_shared<Request>(parser_->release());
     stream_.expires_never();
-    asio::post(workers_, [self = shared_from_this(), req] {
+    asio::post(shared_.workers, [self = shared_from_this(), req] {
       auto ctx = to_context(*req, self->client_);
       const auto started = std::chrono::steady_clock::now();
-      Reply reply = self->dispatcher_.handle(ctx);
+      bool keep_alive = req->keep_alive();
+      Reply reply;
+      if (self->shared_.host_check.allows(host_of(*req), req->version())) {
+        reply = self->shared_.dispatcher.handle(ctx);
+      } else {
+        reply = misdirected(ctx.path);
+        keep_alive = false;
+      }
+      add_security_headers(reply, ctx.path);
       const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::steady_clock::now() - started)
                               .count();
       // Paths only: queries and bodies may carry personal data.
       spdlog::debug("{} {} {} {}us", ctx.method, ctx.path, reply.status, micros);
-      auto res = to_response(std::move(reply), req->version(), req->keep_alive(),
+      auto res = to_response(std::move(reply), req->version(), keep_alive,
                              req->method() == http::verb::head);
       asio::post(self->stream_.get_executor(), [self, res] { self->write(res); });
     });
   }
 
   void write(std::shared_ptr<Response> res) {
-    stream_.expires_after(options_.read_timeout);
+    stream_.expires_after(shared_.options.read_timeout);
     http::async_write(stream_, *res,
                       [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
                         if (ec || !res->keep_alive()) return self->close();
@@ -150,11 +208,36 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  const HttpOptions& options_;
-  const Dispatcher& dispatcher_;
-  asio::thread_pool& workers_;
   std::string client_;
+  ConnectionLimiter::Slot slot_;  // the place under the caps, given back with the session
+  const Shared& shared_;
 };
+
+// Refuses a connection past a cap without holding on to it: a fixed 503 is
+// written only if the socket takes it at once, whatever already arrived is read
+// away (closing over unread data would send a reset that can destroy the reply),
+// and the socket is closed.
+void refuse_over_cap(tcp::socket& socket) {
+  static const std::string kBusy = [] {
+    const std::string body = R"({"error":"The server is busy. Please try again in a moment."})";
+    return "HTTP/1.1 503 Service Unavailable\r\n"
+           "Server: tandor-server\r\n"
+           "Content-Type: application/json\r\n"
+           "Retry-After: 1\r\n"
+           "X-Content-Type-Options: nosniff\r\n"
+           "Cache-Control: no-store\r\n"
+           "Connection: close\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+  }();
+  beast::error_code ec;
+  socket.non_blocking(true, ec);
+  socket.write_some(asio::buffer(kBusy), ec);
+  std::array<char, 4096> sink{};
+  for (int i = 0; i < 16 && !ec; ++i) socket.read_some(asio::buffer(sink), ec);
+  socket.shutdown(tcp::socket::shutdown_both, ec);
+  socket.close(ec);
+}
 
 }  // namespace
 
@@ -162,28 +245,81 @@ struct HttpServer::Impl {
   Impl(HttpOptions o, const Dispatcher& d)
       : options(std::move(o)),
         dispatcher(d),
+        host_check(asio::ip::make_address(options.host), options.allowed_hosts),
+        limiter(options.max_connections, options.max_connections_per_client),
         io(static_cast<int>(options.io_threads)),
         acceptor(asio::make_strand(io)),
+        accept_timer(acceptor.get_executor()),
         workers(options.worker_threads),
-        signals(io, SIGINT, SIGTERM) {}
+        signals(io, SIGINT, SIGTERM),
+        shared{options, dispatcher, host_check, workers} {}
 
   void accept() {
     acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
       if (!acceptor.is_open()) return;
-      if (!ec) {
-        socket.set_option(tcp::no_delay(true), ec);
-        std::make_shared<Session>(std::move(socket), options, dispatcher, workers)->start();
-      }
+      if (ec) return accept_after(backoff.after_failure(ec));
+      backoff.after_success();
+      admit(std::move(socket));
       accept();
     });
   }
 
+  void accept_after(std::chrono::milliseconds delay) {
+    if (delay.count() == 0) return accept();
+    accept_timer.expires_after(delay);
+    accept_timer.async_wait([this](beast::error_code ec) {
+      if (ec || !acceptor.is_open()) return;
+      accept();
+    });
+  }
+
+  void admit(tcp::socket socket) {
+    beast::error_code ec;
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec) return;  // already gone
+    auto slot = limiter.try_acquire(peer.address().to_string());
+    if (!slot) {
+      note_refusal();
+      return refuse_over_cap(socket);
+    }
+    socket.set_option(tcp::no_delay(true), ec);
+    std::make_shared<Session>(std::move(socket), peer.address().to_string(), std::move(*slot),
+                              shared)
+        ->start();
+  }
+
+  // At warn, at most once per report period; never the client's address.
+  void note_refusal() {
+    ++refused_unreported;
+    const auto now = std::chrono::steady_clock::now();
+    if (last_refusal_report != std::chrono::steady_clock::time_point{} &&
+        now - last_refusal_report < AcceptBackoff::kReportEvery) {
+      return;
+    }
+    spdlog::warn(
+        "connection caps ({} in total, {} per client): refused {} connection(s) since the last "
+        "report, {} open",
+        limiter.max_total(), limiter.max_per_client(), refused_unreported,
+        limiter.open_connections());
+    last_refusal_report = now;
+    refused_unreported = 0;
+  }
+
+  // Declared before the I/O context and the workers: sessions destroyed with
+  // their pending handlers still give their slots back to the limiter.
   HttpOptions options;
   const Dispatcher& dispatcher;
+  HostCheck host_check;
+  ConnectionLimiter limiter;
   asio::io_context io;
   tcp::acceptor acceptor;
+  asio::steady_timer accept_timer;
+  AcceptBackoff backoff;
+  std::chrono::steady_clock::time_point last_refusal_report{};
+  size_t refused_unreported = 0;
   asio::thread_pool workers;
   asio::signal_set signals;
+  Shared shared;
 };
 
 HttpServer::HttpServer(HttpOptions options, const Dispatcher& dispatcher)
@@ -216,6 +352,7 @@ void HttpServer::stop() {
   asio::post(impl_->acceptor.get_executor(), [this] {
     beast::error_code ignored;
     impl_->acceptor.close(ignored);
+    impl_->accept_timer.cancel();
   });
   impl_->io.stop();
 }

@@ -2,17 +2,18 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "mail/mailer.hpp"
 #include "util/ids.hpp"
+#include "util/private_files.hpp"
 
 namespace tandor {
 
 namespace {
 
 // Writes each message as <time>-<id>.eml. The file is written under a temporary
-// name and renamed, so a reader never sees half a message.
+// name and renamed, so a reader never sees half a message. Messages carry
+// sign-in codes: the directory is made 0700 and each file 0600.
 class OutboxMailer final : public Mailer {
  public:
   OutboxMailer(std::string dir, std::string from, const Clock& clock)
@@ -20,15 +21,17 @@ class OutboxMailer final : public Mailer {
 
   void send(const MailMessage& m) override {
     std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
+    try {
+      create_private_directories(dir_);
+    } catch (const std::filesystem::filesystem_error&) {
+      throw MailError("could not create the mail outbox " + dir_);
+    }
     const auto now = clock_.now_ms();
     const auto name = fmt::format("{}-{}.eml", now, new_uuid());
     const auto final_path = std::filesystem::path(dir_) / name;
     const auto tmp_path = std::filesystem::path(dir_) / (name + ".tmp");
-    {
-      std::ofstream out(tmp_path, std::ios::binary);
-      out << render_message(m, from_, now);
-      if (!out) throw MailError("could not write to the mail outbox " + dir_);
+    if (!write_private_file(tmp_path, render_message(m, from_, now))) {
+      throw MailError("could not write to the mail outbox " + dir_);
     }
     std::filesystem::rename(tmp_path, final_path, ec);
     if (ec) throw MailError("could not write to the mail outbox " + dir_);
