@@ -5,6 +5,7 @@
 
 #include "auth/password.hpp"
 #include "auth/sign_in_scopes.hpp"
+#include "auth/tokens.hpp"
 #include "http/api_error.hpp"
 #include "util/ids.hpp"
 #include "util/text.hpp"
@@ -17,6 +18,10 @@ constexpr const char* kEmailTaken =
     "An account with this email already exists. Use “Invite existing user” to add them instead.";
 constexpr const char* kHasLogin = "This staff member already has a login.";
 constexpr const char* kStaffNotFound = "That staff member was not found.";
+constexpr const char* kUnprovenAddress =
+    "The owner of that address has not confirmed it yet, so it cannot receive invitations. Ask "
+    "them to confirm it by requesting a password reset code on the sign-in page, then invite "
+    "them again.";
 
 std::string email_key(const std::string& email) { return to_lower_ascii(trim(email)); }
 
@@ -59,10 +64,11 @@ void LoginService::provision(const std::string& org_id, const std::string& staff
       std::string full_name;
       sql << "SELECT full_name FROM staff WHERE org_id = :org AND id = :id",
           soci::into(full_name), soci::use(org_id), soci::use(staff_id);
-      // Made by the organisation, so trusted: no e-mail verification step.
+      // Made by the organisation, so it may sign in at once (verified), but the
+      // address stays unproven until its owner enters a code mailed to it.
       sql << "INSERT INTO users (id, org_id, email, email_key, full_name, password_hash, role, "
-             "location_id, active, email_verified, tokens_valid_after, created_at) "
-             "VALUES (:id, :org, :email, :key, :name, :hash, 'staff', NULL, 1, 1, 0, :t)",
+             "location_id, active, email_verified, email_proven, tokens_valid_after, created_at) "
+             "VALUES (:id, :org, :email, :key, :name, :hash, 'staff', NULL, 1, 1, 0, 0, :t)",
           soci::use(user_id), soci::use(org_id), soci::use(address), soci::use(key),
           soci::use(full_name), soci::use(hash), soci::use(now);
       sql << "UPDATE staff SET user_id = :user, updated_at = :t WHERE org_id = :org AND id = :id",
@@ -88,9 +94,15 @@ bool LoginService::invite(const std::string& org_id, const std::string& staff_id
   const auto invite_id = new_uuid();
   return db_.in_transaction([&](soci::session& sql) {
     if (staff_login(sql, org_id, staff_id)) throw conflict(kHasLogin);
-    std::string user_id;
-    sql << "SELECT id FROM users WHERE email_key = :k", soci::into(user_id), soci::use(key);
+    std::string user_id, user_org;
+    int proven = 0;
+    sql << "SELECT id, org_id, email_proven FROM users WHERE email_key = :k", soci::into(user_id),
+        soci::into(user_org), soci::into(proven), soci::use(key);
     if (!sql.got_data()) return false;
+    // Until its owner proves the address, a login works only inside the
+    // organisation that made it: another organisation's invitation would reach
+    // whoever that organisation gave the password to.
+    if (!proven && user_org != org_id) throw conflict(kUnprovenAddress);
     long long linked = 0;
     sql << "SELECT COUNT(*) FROM staff WHERE org_id = :org AND user_id = :user",
         soci::into(linked), soci::use(org_id), soci::use(user_id);
@@ -117,18 +129,26 @@ void LoginService::reset_password(const std::string& org_id, const std::string& 
     const auto login = staff_login(sql, org_id, staff_id);
     if (!login) throw conflict("This staff member has no login yet.");
     std::string user_org, role;
-    sql << "SELECT org_id, role, email_key FROM users WHERE id = :id", soci::into(user_org),
-        soci::into(role), soci::into(login_key), soci::use(*login);
+    int proven = 0;
+    sql << "SELECT org_id, role, email_key, email_proven FROM users WHERE id = :id",
+        soci::into(user_org), soci::into(role), soci::into(login_key), soci::into(proven),
+        soci::use(*login);
     // Only a login this organisation made: an account that joined through an
     // invitation is someone's own (perhaps another organisation's owner).
     if (!sql.got_data() || user_org != org_id || role != "staff") {
       throw forbidden("This login belongs to an account that manages its own password.");
     }
+    // Whoever entered a code mailed to the address owns the login now.
+    if (proven) {
+      throw forbidden(
+          "The owner of this login has confirmed their email address and now manages their own "
+          "password.");
+    }
     return *login;
   });
   const auto hash = hash_password(new_password);
-  // Whole seconds, as tokens carry iat in seconds: tokens issued from now on pass.
-  const long long valid_after = clock_.now_ms() / 1000 * 1000;
+  // Tokens issued until now are refused; those issued from now on pass.
+  const long long valid_after = revoke_tokens_issued_until_now(clock_);
   db_.with_session([&](soci::session& sql) {
     sql << "UPDATE users SET password_hash = :hash, tokens_valid_after = :t WHERE id = :id",
         soci::use(hash), soci::use(valid_after), soci::use(user_id);

@@ -32,7 +32,9 @@ std::vector<Membership> StaffAppRepository::memberships(const std::string& user_
     soci::statement st =
         (sql.prepare << "SELECT o.id, o.name, s.id, s.full_name FROM staff s "
                         "JOIN organisations o ON o.id = s.org_id "
-                        "WHERE s.user_id = :user AND s.active = 1 AND o.active = 1",
+                        "JOIN users u ON u.id = s.user_id "
+                        "WHERE s.user_id = :user AND s.active = 1 AND o.active = 1 "
+                        "AND (u.email_proven = 1 OR s.org_id = u.org_id)",
          soci::into(m.org_id), soci::into(m.org_name), soci::into(m.staff_id),
          soci::into(m.staff_name), soci::use(user_id));
     st.execute();
@@ -59,7 +61,9 @@ std::vector<PendingInvite> StaffAppRepository::pending_invites(const std::string
                         "i.created_at FROM org_invites i "
                         "JOIN organisations o ON o.id = i.org_id "
                         "LEFT JOIN staff s ON s.id = i.staff_id "
+                        "JOIN users u ON u.id = i.user_id "
                         "WHERE i.user_id = :user AND i.accepted_at IS NULL AND o.active = 1 "
+                        "AND (u.email_proven = 1 OR i.org_id = u.org_id) "
                         "ORDER BY i.created_at, i.id",
          soci::into(i.id), soci::into(i.org_id), soci::into(i.org_name),
          soci::into(staff_id, staff_ind), soci::into(staff_name, name_ind), soci::into(i.email),
@@ -87,6 +91,12 @@ AcceptResult StaffAppRepository::accept(const std::string& user_id, const std::s
         soci::into(org_id), soci::into(staff_id, staff_ind), soci::use(invite_id),
         soci::use(user_id);
     if (!sql.got_data() || staff_ind != soci::i_ok) return AcceptResult::not_found;
+
+    std::string user_org;
+    int proven = 0;
+    sql << "SELECT org_id, email_proven FROM users WHERE id = :user", soci::into(user_org),
+        soci::into(proven), soci::use(user_id);
+    if (!proven && user_org != org_id) return AcceptResult::address_unproven;
 
     std::string linked;
     soci::indicator linked_ind = soci::i_null;

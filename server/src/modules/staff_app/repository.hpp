@@ -21,6 +21,9 @@ struct Account {
 };
 
 // An active staff record linked to the account, in an active organisation.
+// Until the account's owner proves its address (enters a code mailed to it),
+// only records of the organisation that made the account count, and only that
+// organisation's invitations are listed or accepted.
 struct Membership {
   std::string org_id;
   std::string org_name;
@@ -38,7 +41,7 @@ struct PendingInvite {
   EpochMs created_at = 0;
 };
 
-enum class AcceptResult { accepted, not_found, staff_has_login, already_member };
+enum class AcceptResult { accepted, not_found, staff_has_login, already_member, address_unproven };
 
 class StaffAppRepository {
  public:

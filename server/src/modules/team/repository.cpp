@@ -64,10 +64,12 @@ std::optional<TeamMember> TeamRepository::create(const std::string& org_id, cons
     long long taken = 0;
     sql << "SELECT COUNT(*) FROM users WHERE email_key = :k", soci::into(taken), soci::use(key);
     if (taken) return false;
-    // Accounts made by the owner are trusted: no e-mail verification step.
+    // Made by the owner, so it may sign in at once (verified), but the address
+    // stays unproven until its owner enters a code mailed to it: until then a
+    // sign-up with the address can take it over (see modules/auth).
     sql << "INSERT INTO users (id, org_id, email, email_key, full_name, password_hash, role, "
-           "location_id, active, email_verified, tokens_valid_after, created_at) "
-           "VALUES (:id, :org, :email, :key, :name, :hash, :role, :loc, 1, 1, 0, :t)",
+           "location_id, active, email_verified, email_proven, tokens_valid_after, created_at) "
+           "VALUES (:id, :org, :email, :key, :name, :hash, :role, :loc, 1, 1, 0, 0, :t)",
         soci::use(member.id), soci::use(org_id), soci::use(m.email), soci::use(key),
         soci::use(m.full_name), soci::use(m.password_hash), soci::use(m.role),
         soci::use(loc, loc_ind), soci::use(t);

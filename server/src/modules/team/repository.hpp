@@ -35,6 +35,7 @@ class TeamRepository {
   std::vector<TeamMember> list(const std::string& org_id) const;
   std::optional<TeamMember> find(const std::string& org_id, const std::string& id) const;
   // nullopt when the address already has an account (in any organisation).
+  // The account may sign in at once; its address counts as unproven.
   std::optional<TeamMember> create(const std::string& org_id, const NewMember& m,
                                    EpochMs now) const;
   void deactivate(const std::string& org_id, const std::string& id) const;
