@@ -48,24 +48,30 @@ CodeCheck OneTimeCodes::check(const std::string& user_id, CodePurpose purpose,
   const std::string p = purpose_name(purpose);
   const std::string h = hash(user_id, purpose, code);
   const long long now = clock_.now_ms();
+  const int max_attempts = kCodeAttempts;
   return db_.in_transaction([&](soci::session& sql) {
+    // The attempt is used up first, by a conditional update: simultaneous
+    // guesses queue on the row (PostgreSQL) or the write lock (SQLite), and
+    // each sees the others' attempts, so no more than five are ever compared.
+    soci::statement use_attempt =
+        (sql.prepare << "UPDATE one_time_codes SET attempts = attempts + 1 "
+                        "WHERE user_id = :u AND purpose = :p AND attempts < :n AND expires_at > :t",
+         soci::use(user_id), soci::use(p), soci::use(max_attempts), soci::use(now));
+    use_attempt.execute(true);
+    const bool counted = use_attempt.get_affected_rows() > 0;
+
     std::string stored;
     long long expires = 0;
-    int attempts = 0;
-    sql << "SELECT code_hash, expires_at, attempts FROM one_time_codes "
-           "WHERE user_id = :u AND purpose = :p",
-        soci::into(stored), soci::into(expires), soci::into(attempts), soci::use(user_id),
-        soci::use(p);
+    sql << "SELECT code_hash, expires_at FROM one_time_codes WHERE user_id = :u AND purpose = :p",
+        soci::into(stored), soci::into(expires), soci::use(user_id), soci::use(p);
     if (!sql.got_data()) return CodeCheck::none;
     if (expires <= now) return CodeCheck::expired;
-    if (attempts >= kCodeAttempts) return CodeCheck::exhausted;
+    if (!counted) return CodeCheck::exhausted;
     if (stored.size() == h.size() && sodium_memcmp(stored.data(), h.data(), h.size()) == 0) {
       sql << "DELETE FROM one_time_codes WHERE user_id = :u AND purpose = :p", soci::use(user_id),
           soci::use(p);
       return CodeCheck::accepted;
     }
-    sql << "UPDATE one_time_codes SET attempts = attempts + 1 WHERE user_id = :u AND purpose = :p",
-        soci::use(user_id), soci::use(p);
     return CodeCheck::wrong;
   });
 }

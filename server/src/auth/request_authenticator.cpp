@@ -29,25 +29,30 @@ VerifiedToken verified_or_throw(const TokenService& tokens, const std::string& t
 
 }  // namespace
 
-// The account behind a token, as one prepared statement per pooled session.
+// The account behind a token, and whether the token was signed out, as one
+// prepared statement per pooled session.
 struct RequestAuthenticator::UserLookup {
   std::string user_id;
+  std::string jti;
   Principal p;
   int user_active = 0;
   int org_active = 0;
   long long valid_after = 0;
+  long long revoked = 0;
   soci::statement st;
 
   explicit UserLookup(soci::session& sql)
       : st((sql.prepare << "SELECT u.org_id, u.role, u.full_name, u.active, "
-                           "u.tokens_valid_after, o.active FROM users u "
-                           "JOIN organisations o ON o.id = u.org_id WHERE u.id = :id",
+                           "u.tokens_valid_after, o.active, "
+                           "(SELECT COUNT(*) FROM revoked_tokens r WHERE r.jti = :jti) "
+                           "FROM users u JOIN organisations o ON o.id = u.org_id WHERE u.id = :id",
             soci::into(p.org_id), soci::into(p.role), soci::into(p.full_name),
             soci::into(user_active), soci::into(valid_after), soci::into(org_active),
-            soci::use(user_id))) {}
+            soci::into(revoked), soci::use(jti), soci::use(user_id))) {}
 
-  bool run(const std::string& id) {
+  bool run(const std::string& id, const std::string& token_id) {
     user_id = id;
+    jti = token_id;
     const bool found = st.execute(true);
     // Step to the end: an unfinished SQLite statement keeps its read snapshot
     // open, and this session would go on seeing the account as it was.
@@ -61,19 +66,23 @@ struct RequestAuthenticator::UserLookup {
 // an account with only a pending invitation may still sign in to accept it.
 struct RequestAuthenticator::StaffLookup {
   std::string user_id;
+  std::string jti;
   StaffPrincipal p;
   int active = 0;
   long long valid_after = 0;
+  long long revoked = 0;
   soci::statement st;
 
   explicit StaffLookup(soci::session& sql)
-      : st((sql.prepare << "SELECT full_name, email, active, tokens_valid_after FROM users "
-                           "WHERE id = :id",
+      : st((sql.prepare << "SELECT full_name, email, active, tokens_valid_after, "
+                           "(SELECT COUNT(*) FROM revoked_tokens r WHERE r.jti = :jti) "
+                           "FROM users WHERE id = :id",
             soci::into(p.full_name), soci::into(p.email), soci::into(active),
-            soci::into(valid_after), soci::use(user_id))) {}
+            soci::into(valid_after), soci::into(revoked), soci::use(jti), soci::use(user_id))) {}
 
-  bool run(const std::string& id) {
+  bool run(const std::string& id, const std::string& token_id) {
     user_id = id;
+    jti = token_id;
     const bool found = st.execute(true);
     while (st.fetch()) {
     }
@@ -108,14 +117,15 @@ void RequestAuthenticator::authenticate_user(RequestContext& ctx, const std::str
   const auto t = verified_or_throw(tokens_, token, kOrgAudience);
   const auto user_id = t.payload["sub"].get<std::string>();
   const auto org_claim = t.payload.value("org_id", std::string());
-  const long long issued_ms = t.payload.value("iat", 0LL) * 1000;
+  const auto issued_ms = t.payload["iat_ms"].get<long long>();
+  const auto jti = t.payload["jti"].get<std::string>();
 
   Principal p;
   bool refused = true;
   lookups_.with(db_, [&](UserLookup& q) {
-    if (!q.run(user_id)) return;
+    if (!q.run(user_id, jti)) return;
     refused = q.p.org_id != org_claim || !q.user_active || !q.org_active ||
-              issued_ms < q.valid_after || !is_office_role(q.p.role);
+              issued_ms < q.valid_after || q.revoked > 0 || !is_office_role(q.p.role);
     p = q.p;
   });
   if (refused) throw unauthorized(kInvalid);
@@ -127,12 +137,13 @@ void RequestAuthenticator::authenticate_staff(RequestContext& ctx,
                                               const std::string& token) const {
   const auto t = verified_or_throw(tokens_, token, kStaffAudience);
   const auto user_id = t.payload["sub"].get<std::string>();
-  const long long issued_ms = t.payload.value("iat", 0LL) * 1000;
+  const auto issued_ms = t.payload["iat_ms"].get<long long>();
+  const auto jti = t.payload["jti"].get<std::string>();
   StaffPrincipal p;
   bool refused = true;
   staff_lookups_.with(db_, [&](StaffLookup& q) {
-    if (!q.run(user_id)) return;
-    refused = !q.active || issued_ms < q.valid_after;
+    if (!q.run(user_id, jti)) return;
+    refused = !q.active || issued_ms < q.valid_after || q.revoked > 0;
     p = q.p;
   });
   if (refused) throw unauthorized(kInvalid);

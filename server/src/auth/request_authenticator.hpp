@@ -1,6 +1,7 @@
 // Checks the bearer token of each request against its route's access and the
-// account's current state: a deactivated user, a suspended organisation or a
-// token issued before the last password reset is refused with 401. Each access
+// account's current state: a deactivated user, a suspended organisation, a
+// token issued before the last password reset (compared in milliseconds) or a
+// token signed out (its jti in revoked_tokens) is refused with 401. Each access
 // kind has its own token audience (desktop, staff side, administrator).
 #pragma once
 

@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <chrono>
+#include <thread>
+
 #include "util/base64url.hpp"
 #include "util/text.hpp"
 
@@ -35,31 +38,33 @@ std::string TokenService::sign(const nlohmann::json& payload) const {
   return signing_input + "." + base64url_encode(hmac_sha256(key_, signing_input));
 }
 
+nlohmann::json TokenService::claims(const std::string& subject, const char* audience) const {
+  const long long now_ms = clock_.now_ms();
+  const long long now = now_ms / 1000;
+  unsigned char id[16];
+  randombytes_buf(id, sizeof id);
+  return {{"sub", subject},
+          {"aud", audience},
+          {"iat", now},
+          {"iat_ms", now_ms},
+          {"exp", now + lifetime_seconds_},
+          {"jti", base64url_encode(std::string(reinterpret_cast<const char*>(id), sizeof id))}};
+}
+
 std::string TokenService::issue_org_token(const std::string& user_id, const std::string& org_id,
                                           const std::string& role) const {
-  const long long now = clock_.now_ms() / 1000;
-  return sign({{"sub", user_id},
-               {"org_id", org_id},
-               {"role", role},
-               {"aud", kOrgAudience},
-               {"iat", now},
-               {"exp", now + lifetime_seconds_}});
+  auto payload = claims(user_id, kOrgAudience);
+  payload["org_id"] = org_id;
+  payload["role"] = role;
+  return sign(payload);
 }
 
 std::string TokenService::issue_admin_token(const std::string& admin_id) const {
-  const long long now = clock_.now_ms() / 1000;
-  return sign({{"sub", admin_id},
-               {"aud", kAdminAudience},
-               {"iat", now},
-               {"exp", now + lifetime_seconds_}});
+  return sign(claims(admin_id, kAdminAudience));
 }
 
 std::string TokenService::issue_staff_token(const std::string& user_id) const {
-  const long long now = clock_.now_ms() / 1000;
-  return sign({{"sub", user_id},
-               {"aud", kStaffAudience},
-               {"iat", now},
-               {"exp", now + lifetime_seconds_}});
+  return sign(claims(user_id, kStaffAudience));
 }
 
 TokenService::Result TokenService::verify(const std::string& token,
@@ -73,8 +78,9 @@ TokenService::Result TokenService::verify(const std::string& token,
   if (!header || !payload_text || !signature) return r;
 
   // Only HS256 is accepted; "none" and other algorithms are refused outright.
+  // An alg of another type is refused the same way (value() would throw).
   const auto h = nlohmann::json::parse(*header, nullptr, false);
-  if (!h.is_object() || h.value("alg", "") != "HS256") return r;
+  if (!h.is_object() || !h.contains("alg") || h.at("alg") != "HS256") return r;
 
   const auto expected = hmac_sha256(key_, parts[0] + "." + parts[1]);
   if (signature->size() != expected.size() ||
@@ -84,10 +90,18 @@ TokenService::Result TokenService::verify(const std::string& token,
     return r;
   }
   auto payload = nlohmann::json::parse(*payload_text, nullptr, false);
-  if (!payload.is_object() || !payload.contains("sub") || !payload["sub"].is_string() ||
-      !payload.contains("exp") || !payload["exp"].is_number_integer()) {
+  const auto has = [&payload](const char* name, bool (nlohmann::json::*is)() const noexcept) {
+    const auto it = payload.find(name);
+    return it != payload.end() && ((*it).*is)();
+  };
+  if (!payload.is_object() || !has("sub", &nlohmann::json::is_string) ||
+      !has("exp", &nlohmann::json::is_number_integer) ||
+      !has("iat_ms", &nlohmann::json::is_number_integer) ||
+      !has("jti", &nlohmann::json::is_string)) {
     return r;
   }
+  // The reader of an organisation token takes org_id as a string.
+  if (payload.contains("org_id") && !payload["org_id"].is_string()) return r;
   if (payload["exp"].get<long long>() <= clock_.now_ms() / 1000) {
     r.problem = TokenProblem::expired;
     return r;
@@ -98,6 +112,16 @@ TokenService::Result TokenService::verify(const std::string& token,
   }
   r.token = VerifiedToken{std::move(payload)};
   return r;
+}
+
+EpochMs revoke_tokens_issued_until_now(const Clock& clock) {
+  const EpochMs cutoff = clock.now_ms() + 1;
+  // Bounded in real time too: a clock that tests hold still never gets there.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  while (clock.now_ms() < cutoff && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return cutoff;
 }
 
 }  // namespace tandor

@@ -1,7 +1,10 @@
 // Signed bearer tokens: JWT (RFC 7519) with HS256. The payload carries sub,
-// org_id (organisation tokens), role, iat and exp (seconds since the epoch) and
-// aud, which separates organisation (desktop), staff-side and administrator
-// tokens: none of the three passes as another.
+// org_id (organisation tokens), role, iat and exp (seconds since the epoch),
+// iat_ms (the issue instant in milliseconds, compared with an account's
+// tokens_valid_after), jti (a random token id, for revoking one token at
+// sign-out) and aud, which separates organisation (desktop), staff-side and
+// administrator tokens: none of the three passes as another. A token without
+// iat_ms or jti is refused as malformed.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -46,9 +49,17 @@ class TokenService {
   std::string sign(const nlohmann::json& payload) const;
 
  private:
+  nlohmann::json claims(const std::string& subject, const char* audience) const;
+
   std::string key_;
   const Clock& clock_;
   long long lifetime_seconds_;
 };
+
+// The tokens_valid_after instant that revokes an account's tokens at a password
+// reset: one millisecond past now. It waits (about a millisecond) until the
+// clock has reached that instant, so every token issued before the call is
+// refused and every token issued once it has returned is accepted.
+EpochMs revoke_tokens_issued_until_now(const Clock& clock);
 
 }  // namespace tandor

@@ -20,7 +20,7 @@ Reply Dispatcher::handle(RequestContext& ctx) const noexcept {
   try {
     reply = route(ctx);
   } catch (const ApiError& e) {
-    reply = Reply::error(e.status(), e.what());
+    reply = error_reply(e);  // adds Retry-After when the error carries one
   } catch (const nlohmann::json::exception& e) {
     // A member of the wrong type that a handler read without a checked reader.
     spdlog::warn("{} {}: unexpected JSON shape: {}", ctx.method, ctx.path, e.what());

@@ -33,6 +33,12 @@ std::string required_text(const nlohmann::json& body, const char* name, size_t m
   return checked_text(*it, name, max_chars, trim_value);
 }
 
+std::string required_name(const nlohmann::json& body, const char* name, size_t max_chars) {
+  auto value = trim(strip_control_chars(required_text(body, name, max_chars, true)));
+  if (value.empty()) throw bad_request(fmt::format("{} must not be blank.", name));
+  return value;
+}
+
 std::optional<std::string> optional_text(const nlohmann::json& body, const char* name,
                                          size_t max_chars) {
   const auto it = body.find(name);

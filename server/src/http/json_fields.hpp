@@ -12,6 +12,10 @@ namespace tandor {
 // A required text of 1..max_chars characters (after trimming when trim is set).
 std::string required_text(const nlohmann::json& body, const char* name, size_t max_chars,
                           bool trim_value = false);
+// A required name (of a person, an organisation, a client, a place): as
+// required_text with trimming, with control characters and line breaks
+// removed (names reach mail bodies and CSV files), and not blank after that.
+std::string required_name(const nlohmann::json& body, const char* name, size_t max_chars);
 // An optional text: nullopt when absent or null.
 std::optional<std::string> optional_text(const nlohmann::json& body, const char* name,
                                          size_t max_chars);

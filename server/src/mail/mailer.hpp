@@ -30,7 +30,8 @@ class Mailer {
   virtual std::string describe() const = 0;
 };
 
-// The RFC 5322 text of a message, with CRLF line ends.
+// The RFC 5322 text of a message, with CRLF line ends: bare CR and bare LF in
+// the body become CRLF too. Not dot-stuffed (the SMTP transport does that).
 std::string render_message(const MailMessage& m, const std::string& from, EpochMs now);
 
 struct SmtpSettings {

@@ -17,11 +17,22 @@ std::string header_value(const std::string& s) {
   return out;
 }
 
+// Every line ending as CRLF, as SMTP requires: CRLF stays, and a bare CR or a
+// bare LF becomes CRLF. A lone CR must not reach the relay, where "\r.\r\n"
+// could be read as the end of the data. libcurl dot-stuffs what follows each
+// CRLF (a line "." goes out as ".."), so the text is not stuffed here.
 std::string crlf(const std::string& text) {
   std::string out;
+  out.reserve(text.size() + text.size() / 16);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += "\r\n";
-    else out.push_back(text[i]);
+    if (text[i] == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (text[i] == '\n') {
+      out += "\r\n";
+    } else {
+      out.push_back(text[i]);
+    }
   }
   return out;
 }

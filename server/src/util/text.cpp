@@ -49,4 +49,31 @@ bool looks_like_email(std::string_view s) {
   return dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size();
 }
 
+std::string strip_control_chars(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) continue;
+    // C1 controls U+0080..U+009F are C2 80..C2 9F in UTF-8.
+    if (c == 0xC2 && i + 1 < s.size()) {
+      const auto next = static_cast<unsigned char>(s[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {
+        ++i;
+        continue;
+      }
+    }
+    // U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
+    if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80) {
+      const auto last = static_cast<unsigned char>(s[i + 2]);
+      if (last == 0xA8 || last == 0xA9) {
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
 }  // namespace tandor

@@ -17,7 +17,7 @@ describe('administrators', () => {
       input: `${ADMIN_PASSWORD}\n`,
     });
     assert.equal(created.status, 0, `admin create failed:\n${created.stdout}\n${created.stderr}`);
-    owner = await server.signUpAndVerify('Admin Test Org', uniqueEmail('owner'), 'password1');
+    owner = await server.signUpAndVerify('Admin Test Org', uniqueEmail('owner'), 'Tandor-pass-2026');
   });
 
   it('refuses a password under twelve characters at creation', async () => {

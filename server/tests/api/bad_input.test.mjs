@@ -10,7 +10,7 @@ const reg = (overrides) => ({
   org_name: 'Acme Care',
   full_name: 'Olive Owner',
   email: uniqueEmail('bad'),
-  password: 'password1',
+  password: 'Tandor-pass-2026',
   ...overrides,
 });
 
@@ -43,9 +43,9 @@ describe('bad input', () => {
       ['reset code with a letter', '/api/auth/reset-password', { email: uniqueEmail('c'), code: 'abcdef', new_password: 'secret1' }, false, /code/],
       ['reset without new_password', '/api/auth/reset-password', { email: uniqueEmail('c'), code: '123456' }, false, /new_password/],
       ['sign-in without password', '/api/auth/desktop-login', { email: uniqueEmail('c') }, false, /password/],
-      ['sign-in with numeric email', '/api/auth/desktop-login', { email: 5, password: 'password1' }, false, /email/],
+      ['sign-in with numeric email', '/api/auth/desktop-login', { email: 5, password: 'Tandor-pass-2026' }, false, /email/],
       ['resend without email', '/api/auth/resend-verification', {}, false, /email/],
-      ['invalid UTF-8', '/api/auth/register-org', Buffer.concat([Buffer.from('{"org_name":"'), Buffer.from([0xff, 0xfe]), Buffer.from('","full_name":"x","email":"utf8@example.com","password":"password1"}')]), true, /JSON/],
+      ['invalid UTF-8', '/api/auth/register-org', Buffer.concat([Buffer.from('{"org_name":"'), Buffer.from([0xff, 0xfe]), Buffer.from('","full_name":"x","email":"utf8@example.com","password":"Tandor-pass-2026"}')]), true, /JSON/],
       ['deeply nested JSON', '/api/auth/register-org', '['.repeat(400_000) + ']'.repeat(400_000), true, /object|JSON/],
       ['reset request with array email', '/api/auth/request-password-reset', { email: ['a@b.io'] }, false, /email/],
     ];

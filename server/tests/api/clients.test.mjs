@@ -20,8 +20,8 @@ describe('clients', () => {
   let owner;
   let other;
   before(async () => {
-    owner = await server.signUpAndVerify('Clients Org', uniqueEmail('clients'), 'password1');
-    other = await server.signUpAndVerify('Other Clients Org', uniqueEmail('other'), 'password1');
+    owner = await server.signUpAndVerify('Clients Org', uniqueEmail('clients'), 'Tandor-pass-2026');
+    other = await server.signUpAndVerify('Other Clients Org', uniqueEmail('other'), 'Tandor-pass-2026');
   });
 
   it('are created with every field, read back one by one and in the list', async () => {
@@ -60,6 +60,17 @@ describe('clients', () => {
     assert.deepEqual((await call(owner, 'GET', `/api/clients/${r.json.id}`)).json, r.json);
   });
 
+  it('save names without control characters or line breaks, and refuse a name of nothing else', async () => {
+    const r = await call(owner, 'POST', '/api/clients', { full_name: ' Ada\r\n.\r\nLovelace\u0007\u2028 ' });
+    assert.equal(r.status, 201, r.text);
+    assert.equal(r.json.full_name, 'Ada.Lovelace');
+    const renamed = await call(owner, 'PUT', `/api/clients/${r.json.id}`, { full_name: 'Ada\tKing' });
+    assert.equal(renamed.json.full_name, 'AdaKing');
+    const blank = await call(owner, 'POST', '/api/clients', { full_name: '\r\n\u0000' });
+    assert.equal(blank.status, 400, blank.text);
+    assert.match(blank.json.error, /full_name/);
+  });
+
   it('leave omitted or empty optional fields null', async () => {
     for (const body of [
       { full_name: 'Sparse One' },
@@ -76,7 +87,7 @@ describe('clients', () => {
   });
 
   it('are listed by name regardless of letter case', async () => {
-    const org = await server.signUpAndVerify('Order Org', uniqueEmail('order'), 'password1');
+    const org = await server.signUpAndVerify('Order Org', uniqueEmail('order'), 'Tandor-pass-2026');
     for (const name of ['bob Brown', 'Carol Chen', 'alice Archer', 'Álvaro Zed', 'Alice Archer', 'Bob Adams']) {
       assert.equal((await call(org, 'POST', '/api/clients', { org_id: org.org_id, full_name: name })).status, 201);
     }

@@ -4,8 +4,10 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { uniqueEmail, useServer } from './harness.mjs';
+import { newClient } from './client_address.mjs';
 
 const server = useServer();
+const PASSWORD = 'harbour-lights-7';
 
 const verify = (email, code) => server.api('POST', '/api/auth/verify-email', { body: { email, code } });
 const resend = (email) => server.api('POST', '/api/auth/resend-verification', { body: { email } });
@@ -13,7 +15,7 @@ const wrongCode = (code) => String((Number(code) + 1) % 1_000_000).padStart(6, '
 
 async function registered() {
   const email = uniqueEmail('codes');
-  const reg = await server.register({ email, password: 'password1' });
+  const reg = await server.register({ email, password: PASSWORD });
   assert.equal(reg.status, 200, reg.text);
   return { email, code: server.readCode(email) };
 }
@@ -30,7 +32,7 @@ describe('verification codes', () => {
     const late = await verify(stale.email, stale.code);
     assert.equal(late.status, 400, late.text);
     assert.equal(late.json.error, 'That code has expired. Please ask for a new one.');
-    assert.equal((await server.login(stale.email, 'password1')).status, 403, 'the address stays unconfirmed');
+    assert.equal((await server.login(stale.email, PASSWORD)).status, 403, 'the address stays unconfirmed');
   });
 
   it('allow five attempts; after five wrong ones even the right code is refused', async () => {
@@ -43,7 +45,7 @@ describe('verification codes', () => {
     const r = await verify(email, code);
     assert.equal(r.status, 429, r.text);
     assert.equal(r.json.error, 'Too many wrong codes. Please ask for a new one.');
-    assert.equal((await server.login(email, 'password1')).status, 403);
+    assert.equal((await server.login(email, PASSWORD)).status, 403);
   });
 
   it('count wrong codes sent at the same time', async () => {
@@ -117,4 +119,41 @@ describe('verification codes', () => {
     assert.equal(r.status, 200, r.text);
     assert.deepEqual(r.json, { ok: true });
   });
+});
+
+// A resend gives a new code five fresh tries; the daily cap per address stays,
+// so a code cannot be guessed thousands of times a day. Verification and reset
+// codes count together.
+describe('wrong codes for one address', () => {
+  const flows = [
+    ['verification', '/api/auth/resend-verification', '/api/auth/verify-email'],
+    ['password reset', '/api/auth/request-password-reset', '/api/auth/reset-password'],
+  ];
+  for (const [name, resendPath, enterPath] of flows) {
+    it(`are capped at 20 a day across resends (${name})`, async () => {
+      const client = newClient(server);
+      const { email } = await registered();
+      const enter = (code) => client.call('POST', enterPath, { body: { email, code, new_password: 'harbour-lights-9' } });
+      const resendCode = async () => {
+        await server.advanceClock(61);
+        const r = await client.call('POST', resendPath, { body: { email } });
+        assert.equal(r.status, 200, r.text);
+        return server.readCode(email);
+      };
+      let code = name === 'verification' ? server.readCode(email) : await resendCode();
+      for (let round = 0; round < 4; round++) {
+        for (let i = 0; i < 5; i++) assert.equal((await enter(wrongCode(code))).status, 400, `round ${round + 1}`);
+        code = await resendCode();
+      }
+      const capped = await enter(code);
+      assert.equal(capped.status, 429, `even the right code waits: ${capped.text}`);
+      assert.equal(capped.json.error, 'Too many wrong codes were entered for this address today. Please try again tomorrow.');
+      assert.ok(Number(capped.headers.get('retry-after')) > 0, 'with Retry-After');
+
+      await server.advanceClock(24 * 3600);
+      code = await resendCode();
+      const r = await enter(code);
+      assert.equal(r.status, 200, `a day later the right code works: ${r.text}`);
+    });
+  }
 });

@@ -14,7 +14,7 @@ describe('offline city search', () => {
   const server = useServer();
   let owner;
   before(async () => {
-    owner = await server.signUpAndVerify('Geo Org', uniqueEmail('geo'), 'password1');
+    owner = await server.signUpAndVerify('Geo Org', uniqueEmail('geo'), 'Tandor-pass-2026');
   });
 
   it('finds real cities with coordinates, context and zone', async () => {
@@ -107,7 +107,7 @@ describe('Nominatim-compatible search', () => {
     peer = await startPeer();
     server.extraArgs = ['--geocoder-url', `http://127.0.0.1:${peer.port}/geo/?key=s3cret-key`];
     await server.start();
-    owner = await server.signUpAndVerify('Nominatim Org', uniqueEmail('nominatim'), 'password1');
+    owner = await server.signUpAndVerify('Nominatim Org', uniqueEmail('nominatim'), 'Tandor-pass-2026');
   });
   after(async () => {
     await server.stop();
@@ -181,7 +181,7 @@ describe('Nominatim-compatible search with the service down', () => {
   before(async () => {
     server.extraArgs = ['--geocoder-url', `http://127.0.0.1:${await freePort()}`];
     await server.start();
-    owner = await server.signUpAndVerify('Down Org', uniqueEmail('down'), 'password1');
+    owner = await server.signUpAndVerify('Down Org', uniqueEmail('down'), 'Tandor-pass-2026');
   });
   after(() => server.stop());
 

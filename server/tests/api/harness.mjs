@@ -306,7 +306,7 @@ export class TestServer {
 
   // Adds a team login of `role` to the owner's organisation and signs it in;
   // returns its email, token, org_id and the role the sign-in reported.
-  async addMember(owner, role, password = 'password1') {
+  async addMember(owner, role, password = 'Tandor-pass-2026') {
     const email = uniqueEmail(role);
     const created = await this.api('POST', '/api/users', {
       token: owner.token,

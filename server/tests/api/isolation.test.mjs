@@ -10,8 +10,8 @@ describe('organisation isolation', () => {
   let a;
   let b;
   before(async () => {
-    a = await server.signUpAndVerify('Org A', uniqueEmail('a'), 'password1');
-    b = await server.signUpAndVerify('Org B', uniqueEmail('b'), 'password1');
+    a = await server.signUpAndVerify('Org A', uniqueEmail('a'), 'Tandor-pass-2026');
+    b = await server.signUpAndVerify('Org B', uniqueEmail('b'), 'Tandor-pass-2026');
     assert.notEqual(a.org_id, b.org_id);
   });
 

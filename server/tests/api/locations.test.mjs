@@ -19,8 +19,8 @@ describe('locations', () => {
   let owner;
   let other;
   before(async () => {
-    owner = await server.signUpAndVerify('Locations Org', uniqueEmail('locations'), 'password1');
-    other = await server.signUpAndVerify('Other Locations Org', uniqueEmail('other'), 'password1');
+    owner = await server.signUpAndVerify('Locations Org', uniqueEmail('locations'), 'Tandor-pass-2026');
+    other = await server.signUpAndVerify('Other Locations Org', uniqueEmail('other'), 'Tandor-pass-2026');
   });
 
   it('are created with or without a zone and a geofence centre, and listed in the order added', async () => {

@@ -13,7 +13,7 @@ const reset = (email, code, newPassword) =>
 // a reset code may be asked for.
 async function verifiedOwner() {
   const email = uniqueEmail('reset');
-  const owner = await server.signUpAndVerify('Reset Org', email, 'old-password');
+  const owner = await server.signUpAndVerify('Reset Org', email, 'old-harbour-7');
   await server.advanceClock(61);
   return owner;
 }
@@ -39,16 +39,16 @@ describe('password reset', () => {
     assert.equal((await requestReset(owner.email)).status, 200);
     const code = server.readCode(owner.email);
 
-    const r = await reset(owner.email, code, 'new-pass');
+    const r = await reset(owner.email, code, 'new-harbour-7');
     assert.equal(r.status, 200, r.text);
     assert.deepEqual(r.json, { ok: true });
 
-    const old = await server.login(owner.email, 'old-password');
+    const old = await server.login(owner.email, 'old-harbour-7');
     assert.equal(old.status, 401, old.text);
     assert.equal(old.json.error, 'Invalid email or password.');
 
     // Signed in within the same second as the reset: must not count as revoked.
-    const fresh = await server.login(owner.email, 'new-pass');
+    const fresh = await server.login(owner.email, 'new-harbour-7');
     assert.equal(fresh.status, 200, fresh.text);
     const freshMe = await server.api('GET', '/api/permissions/me', { token: fresh.json.token });
     assert.equal(freshMe.status, 200, `a token issued after the reset works: ${freshMe.text}`);
@@ -56,7 +56,7 @@ describe('password reset', () => {
     const oldMe = await server.api('GET', '/api/permissions/me', { token: owner.token });
     assert.equal(oldMe.status, 401, oldMe.text);
 
-    const reused = await reset(owner.email, code, 'third-pass');
+    const reused = await reset(owner.email, code, 'third-harbour-7');
     assert.equal(reused.status, 400, `a reset code works once: ${reused.text}`);
   });
 
@@ -66,13 +66,13 @@ describe('password reset', () => {
     const code = server.readCode(owner.email);
     const wrong = String((Number(code) + 1) % 1_000_000).padStart(6, '0');
     for (let i = 0; i < 5; i++) {
-      const r = await reset(owner.email, wrong, 'new-pass');
+      const r = await reset(owner.email, wrong, 'new-harbour-7');
       assert.equal(r.status, 400, r.text);
       assert.match(r.json.error, /^That code is not valid\./);
     }
-    const locked = await reset(owner.email, code, 'new-pass');
+    const locked = await reset(owner.email, code, 'new-harbour-7');
     assert.equal(locked.status, 429, locked.text);
-    assert.equal((await server.login(owner.email, 'old-password')).status, 200);
+    assert.equal((await server.login(owner.email, 'old-harbour-7')).status, 200);
     assert.equal((await server.api('GET', '/api/permissions/me', { token: owner.token })).status, 200);
   });
 
@@ -81,32 +81,65 @@ describe('password reset', () => {
     await requestReset(owner.email);
     const code = server.readCode(owner.email);
     await server.advanceClock(15 * 60 + 1);
-    const r = await reset(owner.email, code, 'new-pass');
+    const r = await reset(owner.email, code, 'new-harbour-7');
     assert.equal(r.status, 400, r.text);
     assert.equal(r.json.error, 'That code has expired. Please ask for a new one.');
-    assert.equal((await server.login(owner.email, 'old-password')).status, 200);
+    assert.equal((await server.login(owner.email, 'old-harbour-7')).status, 200);
   });
 
   it('does not accept a verification code as a reset code', async () => {
     const email = uniqueEmail('purpose');
-    assert.equal((await server.register({ email, password: 'old-password' })).status, 200);
+    assert.equal((await server.register({ email, password: 'old-harbour-7' })).status, 200);
     const verifyCode = server.readCode(email);
-    const r = await reset(email, verifyCode, 'new-pass');
+    const r = await reset(email, verifyCode, 'new-harbour-7');
     assert.equal(r.status, 400, r.text);
     const ver = await server.api('POST', '/api/auth/verify-email', { body: { email, code: verifyCode } });
     assert.equal(ver.status, 200, `the verification code is still good for its purpose: ${ver.text}`);
-    assert.equal((await server.login(email, 'old-password')).status, 200);
+    assert.equal((await server.login(email, 'old-harbour-7')).status, 200);
   });
 
-  it('takes a new password of six characters but not of five', async () => {
+  it('holds the new password to the one policy: eight characters, not a common one', async () => {
     const owner = await verifiedOwner();
     await requestReset(owner.email);
     const code = server.readCode(owner.email);
-    const short = await reset(owner.email, code, '12345');
-    assert.equal(short.status, 400, short.text);
-    assert.match(short.json.error, /new_password/);
-    const ok = await reset(owner.email, code, '123456');
-    assert.equal(ok.status, 200, ok.text);
-    assert.equal((await server.login(owner.email, '123456')).status, 200);
+    const refusals = [
+      ['1234567', 'new_password must be at least 8 characters.'],
+      ['ééééééé', 'new_password must be at least 8 characters.'],
+      ['Password123', 'new_password is one of the most common passwords. Please choose another.'],
+      ['QWERTYUIOP', 'new_password is one of the most common passwords. Please choose another.'],
+    ];
+    for (const [password, error] of refusals) {
+      const r = await reset(owner.email, code, password);
+      assert.equal(r.status, 400, `${password}: ${r.text}`);
+      assert.equal(r.json.error, error, password);
+    }
+    const ok = await reset(owner.email, code, 'éééééééé');
+    assert.equal(ok.status, 200, `the refusals did not use up the code: ${ok.text}`);
+    assert.equal((await server.login(owner.email, 'éééééééé')).status, 200);
+  });
+});
+
+// Tokens carry their issue instant in milliseconds: one issued just before a
+// reset is refused, one issued just after works, however close together.
+describe('password reset right after a sign-in', () => {
+  it('revokes the token every time and never the next one', async () => {
+    const owner = await verifiedOwner();
+    let password = 'old-harbour-7';
+    for (let round = 0; round < 6; round++) {
+      await server.advanceClock(61);
+      assert.equal((await requestReset(owner.email)).status, 200);
+      const code = server.readCode(owner.email);
+      const before = await server.login(owner.email, password);
+      assert.equal(before.status, 200, before.text);
+      password = `round-${round}-harbour`;
+      assert.equal((await reset(owner.email, code, password)).status, 200);
+      const after = await server.login(owner.email, password);
+      assert.equal(after.status, 200, after.text);
+
+      const old = await server.api('GET', '/api/permissions/me', { token: before.json.token });
+      assert.equal(old.status, 401, `round ${round + 1}: the token from before the reset: ${old.text}`);
+      const fresh = await server.api('GET', '/api/permissions/me', { token: after.json.token });
+      assert.equal(fresh.status, 200, `round ${round + 1}: the token from after the reset: ${fresh.text}`);
+    }
   });
 });

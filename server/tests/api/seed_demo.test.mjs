@@ -58,7 +58,7 @@ describe('seed-demo', () => {
   let seedStarted;
   let seedEnded;
   before(async () => {
-    bystander = await server.signUpAndVerify('Bystander Care', uniqueEmail('bystander'), 'password1');
+    bystander = await server.signUpAndVerify('Bystander Care', uniqueEmail('bystander'), 'Tandor-pass-2026');
     const made = await server.api('POST', '/api/clients', {
       token: bystander.token,
       body: { org_id: bystander.org_id, full_name: 'Existing Client' },

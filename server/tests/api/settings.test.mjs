@@ -8,7 +8,7 @@ describe('organisation settings', () => {
   const server = useServer();
   let owner;
   before(async () => {
-    owner = await server.signUpAndVerify('Settings Org', uniqueEmail('settings'), 'password1');
+    owner = await server.signUpAndVerify('Settings Org', uniqueEmail('settings'), 'Tandor-pass-2026');
   });
   const get = (path) => server.api('GET', path, { token: owner.token });
   const put = (path, body) => server.api('PUT', path, { token: owner.token, body });

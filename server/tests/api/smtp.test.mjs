@@ -9,6 +9,8 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { PYTHON, TestServer, freePort, uniqueEmail } from './harness.mjs';
 
+const PASSWORD = 'harbour-lights-7';
+
 function canConnect(port) {
   return new Promise((resolve) => {
     const socket = net.connect(port, '127.0.0.1');
@@ -73,7 +75,7 @@ describe('mail over SMTP', () => {
 
   it('delivers the verification code to the SMTP server and not to the outbox', async () => {
     const email = uniqueEmail('smtp');
-    const reg = await server.register({ email, password: 'password1' });
+    const reg = await server.register({ email, password: PASSWORD });
     assert.equal(reg.status, 200, reg.text);
 
     const [message] = await sinkMessages(sink.maildir, email, 1);
@@ -87,4 +89,28 @@ describe('mail over SMTP', () => {
     const outbox = path.join(server.dataDir, 'mail');
     assert.ok(!existsSync(outbox) || readdirSync(outbox).length === 0, 'nothing in the file outbox');
   });
+
+  // A name with an SMTP end-of-data line in it: saved without the line breaks,
+  // so the whole message arrives as one, with nothing cut and nothing added.
+  it('delivers a message whole when a name carries an end-of-data line', async () => {
+    const email = uniqueEmail('smtp-dot');
+    const reg = await server.register({
+      fullName: 'Olive\r\n.\r\nMAIL FROM:<evil@example.com>\r\nOwner\r.\r\n',
+      orgName: 'Dot\r\n.\r\nOrg',
+      email,
+      password: PASSWORD,
+    });
+    assert.equal(reg.status, 200, reg.text);
+    assert.equal(reg.json.full_name, 'Olive.MAIL FROM:<evil@example.com>Owner.');
+
+    const messages = await sinkMessages(sink.maildir, email, 1);
+    assert.equal(messages.length, 1, 'one message');
+    const [message] = messages;
+    assert.match(message, /^Hello Olive\.MAIL FROM:<evil@example\.com>Owner\.,\r?$/m);
+    assert.match(message, /It expires in 15 minutes\.\s*$/, 'the body arrived to its end');
+    const code = /Your verification code is (\d{6})\./.exec(message)?.[1];
+    const ver = await server.api('POST', '/api/auth/verify-email', { body: { email, code } });
+    assert.equal(ver.status, 200, ver.text);
+  });
 });
+

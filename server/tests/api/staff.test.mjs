@@ -146,9 +146,9 @@ describe('staff records', () => {
       ['PUT', `/api/staff/${theirs.id}/availability`, []],
       ['GET', `/api/staff/${theirs.id}/pay-rates`],
       ['POST', `/api/staff/${theirs.id}/pay-rates`, { skill_id: ourSkill, rate: 1, effective_date: '2026-01-01' }],
-      ['POST', `/api/staff/${theirs.id}/provision-login`, { email: 'x@example.com', password: 'secret1', role: 'staff' }],
+      ['POST', `/api/staff/${theirs.id}/provision-login`, { email: 'x@example.com', password: 'secret-harbour-1', role: 'staff' }],
       ['POST', `/api/staff/${theirs.id}/invite`, { email: org.email, role: 'staff' }],
-      ['POST', `/api/staff/${theirs.id}/reset-password`, { new_password: 'secret1' }],
+      ['POST', `/api/staff/${theirs.id}/reset-password`, { new_password: 'secret-harbour-1' }],
       ['GET', '/api/staff/no-such-staff'],
     ];
     for (const [method, path, body] of calls) {
@@ -168,9 +168,9 @@ describe('staff records', () => {
       ['POST', `/api/staff/${s.id}/deactivate`],
       ['PUT', `/api/staff/${s.id}/availability`, []],
       ['POST', `/api/staff/${s.id}/pay-rates`, { skill_id: cpr.id, rate: 1, effective_date: '2026-01-01' }],
-      ['POST', `/api/staff/${s.id}/provision-login`, { email: 'nope@example.com', password: 'secret1', role: 'staff' }],
+      ['POST', `/api/staff/${s.id}/provision-login`, { email: 'nope@example.com', password: 'secret-harbour-1', role: 'staff' }],
       ['POST', `/api/staff/${s.id}/invite`, { email: org.email, role: 'staff' }],
-      ['POST', `/api/staff/${s.id}/reset-password`, { new_password: 'secret1' }],
+      ['POST', `/api/staff/${s.id}/reset-password`, { new_password: 'secret-harbour-1' }],
     ];
     for (const [method, path, body] of writes) {
       refused(await server.api(method, path, { token: scheduler.token, body }), 403);

@@ -26,18 +26,18 @@ describe('provisioned staff logins', () => {
   it('sign in on the staff side only, and their tokens open only staff-side routes', async () => {
     const person = await addStaff(org, { full_name: 'Sam Staff' });
     const email = uniqueEmail('sam');
-    const made = ok(await org.post(`/api/staff/${person.id}/provision-login`, { email: ` ${email} `, password: 'secret1', role: 'staff' }), 201);
+    const made = ok(await org.post(`/api/staff/${person.id}/provision-login`, { email: ` ${email} `, password: 'secret-harbour-1', role: 'staff' }), 201);
     assert.equal(typeof made.user_id, 'string');
     assert.equal(ok(await org.get(`/api/staff/${person.id}`)).user_id, made.user_id);
 
-    const login = ok(await staffLogin(email, 'secret1'));
+    const login = ok(await staffLogin(email, 'secret-harbour-1'));
     assert.equal(typeof login.token, 'string');
     assert.deepEqual(login.user, { id: made.user_id, full_name: 'Sam Staff', email });
     assert.deepEqual(login.memberships, [
       { org_id: org.orgId, org_name: 'Provision Org', staff_id: person.id, staff_name: 'Sam Staff' },
     ]);
 
-    const desktop = await server.login(email, 'secret1');
+    const desktop = await server.login(email, 'secret-harbour-1');
     refused(desktop, 403);
 
     const sam = staffClient(login.token);
@@ -51,9 +51,9 @@ describe('provisioned staff logins', () => {
   it('refuse wrong passwords and unknown addresses alike', async () => {
     const person = await addStaff(org, { full_name: 'Wrong Pass' });
     const email = uniqueEmail('wrong');
-    ok(await org.post(`/api/staff/${person.id}/provision-login`, { email, password: 'secret1', role: 'staff' }), 201);
-    const wrong = await staffLogin(email, 'secret2');
-    const unknown = await staffLogin(uniqueEmail('nobody'), 'secret1');
+    ok(await org.post(`/api/staff/${person.id}/provision-login`, { email, password: 'secret-harbour-1', role: 'staff' }), 201);
+    const wrong = await staffLogin(email, 'secret-harbour-2');
+    const unknown = await staffLogin(uniqueEmail('nobody'), 'secret-harbour-1');
     refused(wrong, 401);
     assert.equal(wrong.json.error, 'Invalid email or password.');
     assert.deepEqual(unknown.json, wrong.json);
@@ -63,7 +63,7 @@ describe('provisioned staff logins', () => {
   it('refuse bad input, taken addresses and a second login, writing nothing', async () => {
     const person = await addStaff(org, { full_name: 'No Login Yet' });
     const path = `/api/staff/${person.id}/provision-login`;
-    const good = { email: uniqueEmail('new'), password: 'secret1', role: 'staff' };
+    const good = { email: uniqueEmail('new'), password: 'secret-harbour-1', role: 'staff' };
     const cases = [
       [{ password: '12345' }, 'password'],
       [{ password: undefined }, 'password'],
@@ -76,7 +76,7 @@ describe('provisioned staff logins', () => {
     refused(taken, 409);
     assert.equal(taken.json.error, EMAIL_TAKEN);
     assert.equal(ok(await org.get(`/api/staff/${person.id}`)).user_id, null);
-    refused(await staffLogin(good.email, 'secret1'), 401);
+    refused(await staffLogin(good.email, 'secret-harbour-1'), 401);
 
     ok(await org.post(path, good), 201);
     refused(await org.post(path, { ...good, email: uniqueEmail('second') }), 409);
@@ -85,10 +85,10 @@ describe('provisioned staff logins', () => {
   it('are refused on the staff side once the staff record is inactive', async () => {
     const person = await addStaff(org, { full_name: 'Gone Away' });
     const email = uniqueEmail('gone');
-    ok(await org.post(`/api/staff/${person.id}/provision-login`, { email, password: 'secret1', role: 'staff' }), 201);
-    ok(await staffLogin(email, 'secret1'));
+    ok(await org.post(`/api/staff/${person.id}/provision-login`, { email, password: 'secret-harbour-1', role: 'staff' }), 201);
+    ok(await staffLogin(email, 'secret-harbour-1'));
     ok(await org.post(`/api/staff/${person.id}/deactivate`));
-    refused(await staffLogin(email, 'secret1'), 403);
+    refused(await staffLogin(email, 'secret-harbour-1'), 403);
   });
 
   it('get a new password from their organisation, which revokes older staff tokens', async () => {
@@ -111,7 +111,7 @@ describe('provisioned staff logins', () => {
     refused(await staffClient(oldToken).get('/api/staff-app/me'), 401);
 
     const noLogin = await addStaff(org, { full_name: 'No Login' });
-    refused(await org.post(`/api/staff/${noLogin.id}/reset-password`, { new_password: 'secret1' }), 409);
+    refused(await org.post(`/api/staff/${noLogin.id}/reset-password`, { new_password: 'secret-harbour-1' }), 409);
   });
 });
 
@@ -159,8 +159,8 @@ describe('invitations of existing accounts', () => {
     // Only the invited account may accept.
     const stranger = await addStaff(org, { full_name: 'Stranger' });
     const strangerEmail = uniqueEmail('stranger');
-    ok(await org.post(`/api/staff/${stranger.id}/provision-login`, { email: strangerEmail, password: 'secret1', role: 'staff' }), 201);
-    const strangerClient = staffClient(ok(await staffLogin(strangerEmail, 'secret1')).token);
+    ok(await org.post(`/api/staff/${stranger.id}/provision-login`, { email: strangerEmail, password: 'secret-harbour-1', role: 'staff' }), 201);
+    const strangerClient = staffClient(ok(await staffLogin(strangerEmail, 'secret-harbour-1')).token);
     refused(await strangerClient.post(`/api/staff-app/invites/${pending[0].id}/accept`), 404);
     assert.deepEqual(ok(await strangerClient.get('/api/staff-app/invites')), []);
 

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { uniqueEmail } from './harness.mjs';
 
-export const PASSWORD = 'password1';
+export const PASSWORD = 'Tandor-pass-2026';
 
 // Calls made with one bearer token.
 export function client(server, token) {

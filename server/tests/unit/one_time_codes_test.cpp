@@ -75,24 +75,6 @@ TEST_F(CodesTest, OnlyAHashIsStored) {
   EXPECT_EQ(stored.size(), 64u);
 }
 
-TEST(Throttle, CountsWithinTheWindowOnly) {
-  test::TestDatabase t;
-  test::ManualClock clock;
-  Throttle throttle(t.db(), clock);
-  throttle.record("s", "k");
-  clock.now += 1000;
-  throttle.record("s", "k");
-  throttle.record("s", "other");
-  EXPECT_EQ(throttle.count_recent("s", "k", 60'000), 2);
-  EXPECT_EQ(throttle.since_latest("s", "k", 60'000), 0);
-  clock.now += 59'500;
-  EXPECT_EQ(throttle.count_recent("s", "k", 60'000), 1);
-  clock.now += 1'000;
-  EXPECT_EQ(throttle.since_latest("s", "k", 60'000), -1);
-  throttle.clear("s", "other");
-  EXPECT_EQ(throttle.count_recent("s", "other", 3'600'000), 0);
-}
-
 TEST(Migrations, SplitStatementsDropsCommentsAndKeepsMultiLineStatements) {
   const auto stmts = split_statements(
       "-- header\nCREATE TABLE a (\n  x INTEGER\n);\n\n-- note\nCREATE INDEX i ON a(x);\n");

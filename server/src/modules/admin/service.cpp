@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "auth/password.hpp"
+#include "auth/password_policy.hpp"
+#include "auth/sign_in_throttle.hpp"
 #include "http/api_error.hpp"
 #include "util/ids.hpp"
 #include "util/text.hpp"
@@ -14,11 +16,9 @@ namespace tandor::admin {
 
 namespace {
 
-constexpr const char* kScopeAdminAddress = "admin_login_address";
-constexpr const char* kScopeAdminClient = "admin_login_client";
-constexpr long long kMaxFailuresPerAddress = 5;
-constexpr long long kMaxFailuresPerClient = 20;
-constexpr EpochMs kWindowMs = 15 * 60 * 1000;
+// Administrators count under scopes of their own, with the accounts' limits.
+const RateLimits kLimits{};
+constexpr size_t kMinAdminPasswordChars = 12;
 
 }  // namespace
 
@@ -26,14 +26,14 @@ std::string AdminService::create(const std::string& email, const std::string& fu
                                  const std::string& password) {
   const auto key = to_lower_ascii(trim(email));
   if (!looks_like_email(key)) throw std::runtime_error("the email is not an email address");
-  if (trim(full_name).empty()) throw std::runtime_error("the name is empty");
-  if (utf8_length(password) < 12) {
-    throw std::runtime_error("the password must be at least 12 characters");
+  const auto name = trim(strip_control_chars(full_name));
+  if (name.empty()) throw std::runtime_error("the name is empty");
+  if (const auto refusal = password_refusal(password, "the password", kMinAdminPasswordChars)) {
+    throw std::runtime_error(*refusal);
   }
   const auto id = new_uuid();
   const auto hash = hash_password(password);
   const long long now = clock_.now_ms();
-  const auto name = trim(full_name);
   const auto stored_email = trim(email);
   db_.in_transaction([&](soci::session& sql) {
     long long taken = 0;
@@ -51,11 +51,7 @@ std::string AdminService::create(const std::string& email, const std::string& fu
 AdminSignedIn AdminService::login(const std::string& email, const std::string& password,
                                   const std::string& client_address) {
   const auto key = to_lower_ascii(trim(email));
-  if (throttle_.count_recent(kScopeAdminAddress, key, kWindowMs) >= kMaxFailuresPerAddress ||
-      throttle_.count_recent(kScopeAdminClient, client_address, kWindowMs) >=
-          kMaxFailuresPerClient) {
-    throw too_many_requests("Too many failed sign-in attempts. Please wait 15 minutes and try again.");
-  }
+  SignInAttempt attempt(throttle_, kLimits, kAdminSignIn, key, client_address);
   std::string id, name, hash;
   int active = 0;
   bool found = false;
@@ -66,11 +62,10 @@ AdminSignedIn AdminService::login(const std::string& email, const std::string& p
   });
   const bool ok = found ? verify_password(hash, password) : (burn_password_check(password), false);
   if (!ok || !active) {
-    throttle_.record(kScopeAdminAddress, key);
-    throttle_.record(kScopeAdminClient, client_address);
+    attempt.failed();
     throw unauthorized("Invalid email or password.");
   }
-  throttle_.clear(kScopeAdminAddress, key);
+  attempt.succeeded();
   spdlog::info("admin: administrator {} signed in", id);
   return {tokens_.issue_admin_token(id), id, name};
 }

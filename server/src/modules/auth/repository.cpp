@@ -47,12 +47,6 @@ bool AuthRepository::create_organisation(const NewOrganisation& n, EpochMs now) 
   });
 }
 
-void AuthRepository::mark_verified(const std::string& user_id) const {
-  db_.with_session([&](soci::session& sql) {
-    sql << "UPDATE users SET email_verified = 1 WHERE id = :id", soci::use(user_id);
-  });
-}
-
 void AuthRepository::set_password(const std::string& user_id, const std::string& hash,
                                   EpochMs tokens_valid_after) const {
   const long long t = tokens_valid_after;
@@ -60,6 +54,17 @@ void AuthRepository::set_password(const std::string& user_id, const std::string&
     sql << "UPDATE users SET password_hash = :h, tokens_valid_after = :t, email_verified = 1 "
            "WHERE id = :id",
         soci::use(hash), soci::use(t), soci::use(user_id);
+  });
+}
+
+void AuthRepository::revoke_token(const std::string& jti, EpochMs expires_at, EpochMs now) const {
+  const long long until = expires_at;
+  const long long t = now;
+  db_.with_session([&](soci::session& sql) {
+    sql << "INSERT INTO revoked_tokens (jti, expires_at) VALUES (:j, :e) "
+           "ON CONFLICT (jti) DO NOTHING",
+        soci::use(jti), soci::use(until);
+    sql << "DELETE FROM revoked_tokens WHERE expires_at < :t", soci::use(t);
   });
 }
 

@@ -40,7 +40,7 @@ std::string read_name(const json& body, const char* name, size_t max_chars) {
   if (v && v->is_string() && trim(v->get_ref<const std::string&>()).empty()) {
     throw bad_request(fmt::format("{} must not be blank.", name));
   }
-  return required_text(body, name, max_chars, true);
+  return required_name(body, name, max_chars);
 }
 
 std::string read_date(const json& body, const char* name) {

@@ -39,7 +39,7 @@ std::optional<std::string> read_email(const json& body) {
 // Applies the members present in `body` to c; absent members leave c as it is,
 // null or empty ones clear the field.
 void apply(const json& body, Client& c) {
-  if (body.contains("full_name")) c.full_name = required_text(body, "full_name", kMaxNameChars, true);
+  if (body.contains("full_name")) c.full_name = required_name(body, "full_name", kMaxNameChars);
   if (body.contains("email")) c.email = read_email(body);
   if (body.contains("phone")) c.phone = read_optional(body, "phone", kMaxPhoneChars);
   if (body.contains("address")) c.address = read_optional(body, "address", kMaxAddressChars);
@@ -70,7 +70,7 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
       throw forbidden("You can only add clients to your own organisation.");
     }
     Client c;
-    c.full_name = required_text(b, "full_name", kMaxNameChars, true);
+    c.full_name = required_name(b, "full_name", kMaxNameChars);
     apply(b, c);
     const auto created = repo->create(org, std::move(c), clock.now_ms());
     spdlog::info("clients: user {} added client {}", ctx.user().user_id, created.id);

@@ -62,7 +62,7 @@ std::optional<double> read_degrees(const json& body, const char* name, double li
 
 // Applies the members present in `body`; absent members leave l as it is.
 void apply(const json& body, Location& l) {
-  if (body.contains("name")) l.name = required_text(body, "name", kMaxNameChars, true);
+  if (body.contains("name")) l.name = required_name(body, "name", kMaxNameChars);
   if (body.contains("address")) l.address = read_address(body);
   if (body.contains("timezone")) l.timezone = read_zone(body);
   if (body.contains("latitude")) l.latitude = read_degrees(body, "latitude", 90);
@@ -95,7 +95,7 @@ void register_routes(Router& router, Database& db, const AccessControl& access,
                  throw forbidden("You can only add locations to your own organisation.");
                }
                Location l;
-               l.name = required_text(b, "name", kMaxNameChars, true);
+               l.name = required_name(b, "name", kMaxNameChars);
                apply(b, l);
                const auto created = repo->create(org, std::move(l), clock.now_ms());
                spdlog::info("locations: user {} added location {}", ctx.user().user_id,

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "auth/password_policy.hpp"
 #include "http/api_error.hpp"
 #include "http/json_fields.hpp"
 #include "http/json_text.hpp"
@@ -26,7 +27,6 @@ const json kOk = {{"ok", true}};
 constexpr const char* kNotFound = "That staff member was not found.";
 constexpr size_t kMaxPhoneChars = 50;
 constexpr size_t kMaxEmploymentTypeChars = 50;
-constexpr size_t kMinStaffPasswordChars = 6;
 
 // A trimmed optional text; absent, null and blank all mean "none".
 std::optional<std::string> optional_trimmed(const json& b, const char* name, size_t max_chars) {
@@ -59,9 +59,7 @@ std::string read_login_email(const json& b) {
 
 std::string read_new_password(const json& b, const char* name) {
   const auto pw = required_text(b, name, kMaxPasswordChars);
-  if (utf8_length(pw) < kMinStaffPasswordChars) {
-    throw bad_request(std::string(name) + " must be at least 6 characters.");
-  }
+  require_acceptable_password(pw, name);
   return pw;
 }
 
@@ -102,7 +100,6 @@ void add_record_routes(Router& router, const std::shared_ptr<Services>& s,
   });
 
   router.add("POST", "/api/staff", Access::org_user, [s, &access, &clock](RequestContext& ctx) {
-    access.require(ctx.user(), "staff.manage");
     const auto& b = ctx.json();
     catalog::check_org_claim(b, ctx.user().org_id);
     const auto m = s->staff.create(ctx.user().org_id, read_staff(b), clock.now_ms());
@@ -113,7 +110,6 @@ void add_record_routes(Router& router, const std::shared_ptr<Services>& s,
   // Replaces the editable record. email, phone and employment_type left out
   // (or null) are cleared; skill_ids and active left out stay as they are.
   router.add("PUT", "/api/staff/{id}", Access::org_user, [s, &access, &clock](RequestContext& ctx) {
-    access.require(ctx.user(), "staff.manage");
     const auto& id = ctx.params.at("id");
     const auto& b = ctx.json();
     if (const auto body_id = optional_text(b, "id", catalog::kMaxIdChars);
@@ -130,7 +126,6 @@ void add_record_routes(Router& router, const std::shared_ptr<Services>& s,
 
   router.add("POST", "/api/staff/{id}/deactivate", Access::org_user,
              [s, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "staff.manage");
                const auto& id = ctx.params.at("id");
                if (!s->staff.deactivate(ctx.user().org_id, id, clock.now_ms())) {
                  throw not_found(kNotFound);
@@ -152,7 +147,6 @@ void add_availability_routes(Router& router, const std::shared_ptr<Services>& s,
   // The whole week: days left out are unavailable; an empty list clears it.
   router.add("PUT", "/api/staff/{id}/availability", Access::org_user,
              [s, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "staff.manage");
                require_staff(*s, ctx);
                const auto week = read_week(parse_array_body(ctx));
                const auto& id = ctx.params.at("id");
@@ -176,7 +170,6 @@ void add_pay_rate_routes(Router& router, const std::shared_ptr<Services>& s,
   // A second entry for the same skill and date replaces the first one's rate.
   router.add("POST", "/api/staff/{id}/pay-rates", Access::org_user,
              [s, &access, &clock](RequestContext& ctx) {
-               access.require(ctx.user(), "staff.manage");
                require_staff(*s, ctx);
                const auto& b = ctx.json();
                const auto skill_id = catalog::read_id(b, "skill_id");
@@ -194,7 +187,6 @@ void add_login_routes(Router& router, const std::shared_ptr<Services>& s,
                       const AccessControl& access) {
   router.add("POST", "/api/staff/{id}/provision-login", Access::org_user,
              [s, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "staff.manage");
                require_staff(*s, ctx);
                const auto& b = ctx.json();
                const auto email = read_login_email(b);
@@ -206,7 +198,6 @@ void add_login_routes(Router& router, const std::shared_ptr<Services>& s,
              });
 
   router.add("POST", "/api/staff/{id}/invite", Access::org_user, [s, &access](RequestContext& ctx) {
-    access.require(ctx.user(), "staff.manage");
     require_staff(*s, ctx);
     const auto& b = ctx.json();
     const auto email = read_login_email(b);
@@ -217,7 +208,6 @@ void add_login_routes(Router& router, const std::shared_ptr<Services>& s,
 
   router.add("POST", "/api/staff/{id}/reset-password", Access::org_user,
              [s, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "staff.manage");
                require_staff(*s, ctx);
                const auto password = read_new_password(ctx.json(), "new_password");
                s->logins.reset_password(ctx.user().org_id, ctx.params.at("id"), password);
@@ -232,7 +222,6 @@ void add_login_routes(Router& router, const std::shared_ptr<Services>& s,
 
   router.add("DELETE", "/api/org-invites/{id}", Access::org_user,
              [s, &access](RequestContext& ctx) {
-               access.require(ctx.user(), "staff.manage");
                const auto& id = ctx.params.at("id");
                if (!s->logins.revoke_invite(ctx.user().org_id, id)) {
                  throw not_found("That invitation was not found.");

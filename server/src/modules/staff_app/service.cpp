@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "auth/password.hpp"
-#include "auth/sign_in_scopes.hpp"
+#include "auth/sign_in_throttle.hpp"
 #include "http/api_error.hpp"
 #include "util/text.hpp"
 
@@ -18,28 +18,16 @@ constexpr const char* kBadCredentials = "Invalid email or password.";
 StaffSession StaffAppService::login(const std::string& email, const std::string& password,
                                     const std::string& client_address) const {
   const auto key = to_lower_ascii(trim(email));
-  if (throttle_.count_recent(kLoginAddressScope, key, policy_.window_ms) >=
-      policy_.failures_per_address) {
-    throw too_many_requests(
-        "Too many failed sign-in attempts for this account. Please wait 15 minutes and try "
-        "again, or reset your password.");
-  }
-  if (throttle_.count_recent(kLoginClientScope, client_address, policy_.window_ms) >=
-      policy_.failures_per_client) {
-    throw too_many_requests(
-        "Too many failed sign-in attempts from this device. Please wait 15 minutes and try "
-        "again.");
-  }
+  SignInAttempt attempt(throttle_, policy_, kAccountSignIn, key, client_address);
   const auto account = repo_.find_by_email_key(key);
   // An unknown address costs the same effort as a real check.
   const bool ok = account ? verify_password(account->password_hash, password)
                           : (burn_password_check(password), false);
   if (!ok) {
-    throttle_.record(kLoginAddressScope, key);
-    throttle_.record(kLoginClientScope, client_address);
+    attempt.failed();
     throw unauthorized(kBadCredentials);
   }
-  throttle_.clear(kLoginAddressScope, key);
+  attempt.succeeded();
   if (!account->email_verified) {
     throw forbidden("Please verify your email before signing in.");
   }
@@ -80,6 +68,10 @@ StaffSession StaffAppService::accept(const StaffPrincipal& who, const std::strin
       throw conflict("This staff record is already linked to another login.");
     case AcceptResult::already_member:
       throw conflict("You are already a staff member of this organisation.");
+    case AcceptResult::address_unproven:
+      throw forbidden(
+          "Please confirm your email address before joining another organisation: use "
+          "“Forgot password?” to get a code by email and set your own password.");
   }
   throw not_found("That invitation was not found.");
 }

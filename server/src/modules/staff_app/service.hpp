@@ -37,7 +37,8 @@ class StaffAppService {
                      const std::string& client_address) const;
   StaffSession me(const StaffPrincipal& who) const;
   std::vector<PendingInvite> invites(const StaffPrincipal& who) const;
-  // 404 for an invitation that is not the account's or no longer pending.
+  // 404 for an invitation that is not the account's or no longer pending; 403
+  // for another organisation's invitation while the account's address is unproven.
   StaffSession accept(const StaffPrincipal& who, const std::string& invite_id) const;
 
  private:

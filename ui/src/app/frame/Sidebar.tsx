@@ -3,6 +3,7 @@ import { NavLink } from 'react-router'
 import { useFeatureFlags } from '../../frame/featureFlags'
 import { usePermissions } from '../../frame/permissions'
 import { useSession } from '../../frame/session/sessionStore'
+import { signOut } from '../../frame/session/signOut'
 import { SIDEBAR_ENTRIES } from './sidebarEntries'
 
 /** 68 px column of section entries (icon above label) and the sign-out button. */
@@ -10,7 +11,6 @@ export function Sidebar() {
   const permissions = usePermissions()
   const clientsEnabled = useFeatureFlags((s) => s.clientsEnabled)
   const fullName = useSession((s) => s.fullName)
-  const logout = useSession((s) => s.logout)
   const signOutLabel = `Sign out (${fullName ?? ''})`
 
   return (
@@ -22,7 +22,7 @@ export function Sidebar() {
         </NavLink>
       ))}
       <hr className="sidebar-divider" />
-      <button type="button" className="sidebar-entry" title={signOutLabel} aria-label={signOutLabel} onClick={logout}>
+      <button type="button" className="sidebar-entry" title={signOutLabel} aria-label={signOutLabel} onClick={() => void signOut()}>
         <LogOut size={18} aria-hidden />
       </button>
     </nav>

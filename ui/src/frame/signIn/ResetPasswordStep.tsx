@@ -7,6 +7,7 @@ import { requestPasswordReset, resetPassword } from '../api'
 import { CodeInput } from './CodeInput'
 import { isCompleteCode } from './codeInput'
 import { PasswordInput } from './PasswordInput'
+import { MIN_PASSWORD_CHARS, NEW_PASSWORD_PLACEHOLDER } from './passwordRules'
 import { ResendLine } from './ResendLine'
 import { RESEND_COUNTDOWN_SECONDS, useCountdown } from './useCountdown'
 
@@ -67,9 +68,9 @@ export function ResetPasswordStep({ email }: { email: string }) {
             id="reset-new-password"
             value={newPassword}
             onChange={setNewPassword}
-            placeholder="At least 6 characters"
+            placeholder={NEW_PASSWORD_PLACEHOLDER}
             autoComplete="new-password"
-            minLength={6}
+            minLength={MIN_PASSWORD_CHARS}
           />
         </div>
         {error && <AlertBox tone="error">{error}</AlertBox>}

@@ -5,6 +5,7 @@ import { BusyButton } from '../../shared/BusyButton'
 import { registerOrg } from '../api'
 import { completeSignIn } from './completeSignIn'
 import { PasswordInput } from './PasswordInput'
+import { MIN_PASSWORD_CHARS, NEW_PASSWORD_PLACEHOLDER } from './passwordRules'
 
 /** Step `form` of the sign-up page. */
 export function SignUpForm({ onVerificationNeeded }: { onVerificationNeeded(email: string): void }) {
@@ -83,9 +84,9 @@ export function SignUpForm({ onVerificationNeeded }: { onVerificationNeeded(emai
             id="signup-password"
             value={password}
             onChange={setPassword}
-            placeholder="At least 8 characters"
+            placeholder={NEW_PASSWORD_PLACEHOLDER}
             autoComplete="new-password"
-            minLength={8}
+            minLength={MIN_PASSWORD_CHARS}
           />
         </div>
         {error && <AlertBox tone="error">{error}</AlertBox>}

@@ -200,11 +200,20 @@ describe('password recovery page', () => {
     const reset = screen.getByRole('button', { name: 'Reset password' })
     expect(reset.hasAttribute('disabled')).toBe(true)
     await user.type(screen.getByLabelText('Reset code'), '654321')
-    await user.type(screen.getByLabelText('New password'), 'newpass')
+    await user.type(screen.getByLabelText('New password'), 'harbour-lights')
     await user.click(reset)
     await screen.findByRole('heading', { name: 'Welcome back' })
     const resetCall = fetchMock.mock.calls.find(([url]) => url.endsWith('/api/auth/reset-password'))
-    expect(JSON.parse(String(resetCall?.[1]?.body))).toEqual({ email: 'ann@example.com', code: '654321', new_password: 'newpass' })
+    expect(JSON.parse(String(resetCall?.[1]?.body))).toEqual({ email: 'ann@example.com', code: '654321', new_password: 'harbour-lights' })
+  })
+
+  it('asks for a new password of at least 8 characters, as sign-up does', async () => {
+    stubService({ 'POST /api/auth/request-password-reset': { status: 204 } })
+    const user = renderAt('/forgot-password')
+    await user.type(screen.getByLabelText('Email'), 'ann@example.com')
+    await user.click(screen.getByRole('button', { name: 'Send reset code' }))
+    const field = (await screen.findByLabelText('New password')) as HTMLInputElement
+    expect([field.minLength, field.placeholder, field.required]).toEqual([8, 'At least 8 characters', true])
   })
 
   it.each([
