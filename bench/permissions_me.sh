@@ -21,7 +21,10 @@ trap cleanup EXIT
 
 free_port() { python3 -c 'import socket;s=socket.socket();s.bind(("127.0.0.1",0));print(s.getsockname()[1])'; }
 
-"$BIN" --data-dir "$work/data" --listen 127.0.0.1:0 --log-level info ${BENCH_SERVER_ARGS:-} >"$work/server.log" 2>&1 &
+# Every load connection comes from one address: lift the per-client cap so it
+# measures throughput, not the cap.
+"$BIN" --data-dir "$work/data" --listen 127.0.0.1:0 --log-level info --max-connections-per-client 1024 \
+  ${BENCH_SERVER_ARGS:-} >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do
   port=$(sed -n 's/.*listening on http:\/\/127.0.0.1:\([0-9]*\).*/\1/p' "$work/server.log")
