@@ -9,6 +9,8 @@ namespace {
 
 // Round controls in the style of a light title bar; each is 12 px with 8 px
 // between them, so the three stay within the 80 px the page keeps free.
+// Each control is 12 px plus a 1 px border on either side.
+constexpr int kControlHeight = 14;
 constexpr const char* controls_css = R"CSS(
 button.tandor-window-control {
   min-width: 12px; min-height: 12px; padding: 0; margin: 0;
@@ -88,7 +90,7 @@ void MainWindow::add_window_controls(GtkOverlay* overlay) {
   gtk_widget_set_halign(box, GTK_ALIGN_START);
   gtk_widget_set_valign(box, GTK_ALIGN_START);
   gtk_widget_set_margin_start(box, spec_.controls_inset_left);
-  gtk_widget_set_margin_top(box, spec_.controls_inset_top);
+  gtk_widget_set_margin_top(box, spec_.controls_centre_top - kControlHeight / 2);
   gtk_box_pack_start(GTK_BOX(box),
                      control_button("close", "Close", G_CALLBACK(close_clicked), window_), FALSE,
                      FALSE, 0);

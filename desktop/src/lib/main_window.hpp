@@ -20,7 +20,9 @@ struct WindowSpec {
   int min_height = 600;
   bool resizable = true;
   int controls_inset_left = 12;  // window controls' distance from the left edge
-  int controls_inset_top = 20;   // and from the top edge
+  // The controls' centre line, from the top edge: the centre of the page's
+  // 38 px title bar, where its back and forward arrows sit.
+  int controls_centre_top = 19;
 };
 
 class MainWindow {

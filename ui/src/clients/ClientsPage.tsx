@@ -122,7 +122,9 @@ const ClientRow = memo(function ClientRow({
         </button>
       </div>
       <div role="cell">
-        <div>{c.email || '—'}</div>
+        <div className="cell-ellipsis" title={c.email || undefined}>
+          {c.email || '—'}
+        </div>
         {c.phone ? <div className="text-muted small">{c.phone}</div> : null}
       </div>
       <div role="cell" className="list-one-line" title={c.address ?? undefined}>

@@ -205,7 +205,9 @@ const StaffRow = memo(function StaffRow({ staff: s, invite, canManage, onOpen, o
         </button>
       </div>
       <div role="cell">
-        <div>{s.email || '—'}</div>
+        <div className="cell-ellipsis" title={s.email || undefined}>
+          {s.email || '—'}
+        </div>
         {s.phone ? <div className="text-muted small">{s.phone}</div> : null}
       </div>
       <div role="cell">{s.employment_type || '—'}</div>
