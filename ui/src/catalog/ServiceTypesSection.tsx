@@ -14,6 +14,7 @@ import { createBody, editBody, toggleActiveBody } from './serviceTypePayload'
 import { SkillChipPicker } from './SkillChipPicker'
 import { SwatchPicker } from './SwatchPicker'
 import './catalog.css'
+import { FIELD_LIMITS } from '../shared/fieldLimits'
 
 interface ServiceTypesSectionProps {
   serviceTypes: ServiceType[]
@@ -120,6 +121,7 @@ export function ServiceTypesSection({ serviceTypes, skills, onReload }: ServiceT
               <div className="catalog-row-line">
                 <input
                   className="input"
+                  maxLength={FIELD_LIMITS.name}
                   aria-label="Service type name"
                   value={editing.name}
                   onChange={(e) => setEditing({ ...editing, name: e.target.value })}
@@ -180,6 +182,7 @@ export function ServiceTypesSection({ serviceTypes, skills, onReload }: ServiceT
             <div className="catalog-row-line">
               <input
                 className="input"
+                maxLength={FIELD_LIMITS.name}
                 aria-label="New service type name"
                 placeholder="Service type name…"
                 autoFocus

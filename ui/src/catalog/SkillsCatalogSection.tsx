@@ -2,6 +2,7 @@ import { Plus, X } from 'lucide-react'
 import { useState } from 'react'
 import { createSkill, deleteSkill, type Skill } from './api'
 import './catalog.css'
+import { FIELD_LIMITS } from '../shared/fieldLimits'
 
 interface SkillsCatalogSectionProps {
   /** Sorted by name. */
@@ -68,6 +69,7 @@ export function SkillsCatalogSection({ skills, onSkillAdded, onReload }: SkillsC
       <div className="catalog-add-line">
         <input
           className="input"
+          maxLength={FIELD_LIMITS.skillName}
           aria-label="New skill"
           placeholder="Add skill…"
           value={name}

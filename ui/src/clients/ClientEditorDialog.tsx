@@ -6,6 +6,7 @@ import { Modal } from '../shared/Modal'
 import { createClient, updateClient, type Client } from './api'
 import { clientCreateBody, clientUpdateBody, formFromClient, validateClientForm, type ClientForm } from './clientForm'
 import './clients.css'
+import { FIELD_LIMITS } from '../shared/fieldLimits'
 
 interface ClientEditorDialogProps {
   /** null: a new client. */
@@ -68,7 +69,7 @@ export function ClientEditorDialog({ client, onClose, onSaved }: ClientEditorDia
       <div className="client-editor">
         <div className="field">
           <label htmlFor="client-full-name">Full name *</label>
-          <input id="client-full-name" className="input" placeholder="John Smith" value={form.fullName} onChange={set('fullName')} />
+          <input id="client-full-name" className="input" maxLength={FIELD_LIMITS.name} placeholder="John Smith" value={form.fullName} onChange={set('fullName')} />
         </div>
         <div className="client-editor-pair">
           <div className="field">
@@ -76,6 +77,7 @@ export function ClientEditorDialog({ client, onClose, onSaved }: ClientEditorDia
             <input
               id="client-email"
               className="input"
+              maxLength={FIELD_LIMITS.email}
               type="email"
               placeholder="john@example.com"
               value={form.email}
@@ -84,7 +86,7 @@ export function ClientEditorDialog({ client, onClose, onSaved }: ClientEditorDia
           </div>
           <div className="field">
             <label htmlFor="client-phone">Phone</label>
-            <input id="client-phone" className="input" placeholder="+1 555 000 0000" value={form.phone} onChange={set('phone')} />
+            <input id="client-phone" className="input" maxLength={FIELD_LIMITS.phone} placeholder="+1 555 000 0000" value={form.phone} onChange={set('phone')} />
           </div>
         </div>
         <div className="field">
@@ -92,6 +94,7 @@ export function ClientEditorDialog({ client, onClose, onSaved }: ClientEditorDia
           <input
             id="client-address"
             className="input"
+            maxLength={FIELD_LIMITS.address}
             placeholder="123 Main St, City, State"
             value={form.address}
             onChange={set('address')}
@@ -102,6 +105,7 @@ export function ClientEditorDialog({ client, onClose, onSaved }: ClientEditorDia
           <textarea
             id="client-notes"
             className="input"
+            maxLength={FIELD_LIMITS.notes}
             rows={3}
             placeholder="Any relevant notes…"
             value={form.notes}

@@ -5,6 +5,7 @@ import { createLocation } from './api'
 import type { GeocodeResult, Location } from './api'
 import { pickedCentreText } from './coordinates'
 import { TimeZoneSelect } from './TimeZoneSelect'
+import { FIELD_LIMITS } from '../shared/fieldLimits'
 
 interface AddLocationFormProps {
   defaultZone: string
@@ -69,6 +70,7 @@ export function AddLocationForm({ defaultZone, onCreated, onClose }: AddLocation
       <input
         className="input"
         type="text"
+        maxLength={FIELD_LIMITS.name}
         placeholder="Location name…"
         aria-label="Location name"
         autoFocus

@@ -17,6 +17,7 @@ import {
   type StaffForm,
 } from './staffForm'
 import './staff.css'
+import { FIELD_LIMITS } from '../shared/fieldLimits'
 
 interface StaffEditorDialogProps {
   /** null: a new record. */
@@ -148,7 +149,7 @@ export function StaffEditorDialog({ staff, onClose, onSaved }: StaffEditorDialog
       <div className="staff-editor">
         <div className="field">
           <label htmlFor="staff-full-name">Full name *</label>
-          <input id="staff-full-name" className="input" placeholder="Jane Smith" value={form.fullName} onChange={set('fullName')} />
+          <input id="staff-full-name" className="input" maxLength={FIELD_LIMITS.name} placeholder="Jane Smith" value={form.fullName} onChange={set('fullName')} />
         </div>
         <div className="staff-editor-pair">
           <div className="field">
@@ -156,6 +157,7 @@ export function StaffEditorDialog({ staff, onClose, onSaved }: StaffEditorDialog
             <input
               id="staff-email"
               className="input"
+              maxLength={FIELD_LIMITS.email}
               type="email"
               placeholder="jane@example.com"
               value={form.email}
@@ -164,7 +166,7 @@ export function StaffEditorDialog({ staff, onClose, onSaved }: StaffEditorDialog
           </div>
           <div className="field">
             <label htmlFor="staff-phone">Phone</label>
-            <input id="staff-phone" className="input" placeholder="+1 555 000 0000" value={form.phone} onChange={set('phone')} />
+            <input id="staff-phone" className="input" maxLength={FIELD_LIMITS.phone} placeholder="+1 555 000 0000" value={form.phone} onChange={set('phone')} />
           </div>
         </div>
         <div className="field">
