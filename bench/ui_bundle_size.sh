@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Prints the size of the UI's initial download: the script and style sheet that
 # ui/dist/index.html loads, raw and Brotli-compressed at quality 11 (as the file
-# table embeds them), against the goal of 200 KB Brotli for both together.
+# table embeds them), against the goal of 150 KB Brotli for both together.
 # Builds the UI only when ui/dist is missing. Being over the goal is reported,
 # never an error: benchmarks inform, they do not gate.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-readonly GOAL_BYTES=200000  # 200 KB, 1 KB = 1000 bytes
+readonly GOAL_BYTES=150000  # 150 KB, 1 KB = 1000 bytes
 readonly DIST=ui/dist
 
 if [ ! -f "$DIST/index.html" ]; then

@@ -1,8 +1,10 @@
 import { defineConfig } from 'vite'
 import react from '@vitejs/plugin-react'
 
-// The desktop host embeds exactly index.html, one script, one style sheet and the
-// two SVGs from public/, so the build must not split code or emit source maps.
+// The desktop host and the server embed everything in dist: index.html, the
+// entry script and style sheet, the route chunks loaded on demand (pages and
+// heavy libraries stay out of the initial download) and the SVGs from public/.
+// No source maps: they would only swell the embedded table.
 export default defineConfig({
   plugins: [react()],
   server: {

@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react'
+import { lazy, Suspense, type ReactNode } from 'react'
 import { Navigate, Route, Routes } from 'react-router'
 import { AdminConsole } from '../admin/AdminConsole'
 import { AdminLoginPage } from '../admin/AdminLoginPage'
@@ -15,7 +15,12 @@ import { SessionGuard } from './guards/SessionGuard'
 import { PageErrorBoundary } from './PageErrorBoundary'
 import { DashboardPage } from './pages/DashboardPage'
 import { PlaceholderPage } from './pages/PlaceholderPage'
-import { SchedulePage } from './pages/SchedulePage'
+
+// Loaded on first visit: the schedule's board, grid and list stay out of the initial download.
+const SchedulePage = lazy(() => import('../scheduling/SchedulePage').then((m) => ({ default: m.SchedulePage })))
+// The detail pages carry the time grid too.
+const StaffDetailPage = lazy(() => import('../staff/StaffDetailPage').then((m) => ({ default: m.StaffDetailPage })))
+const ClientDetailPage = lazy(() => import('../clients/ClientDetailPage').then((m) => ({ default: m.ClientDetailPage })))
 
 /**
  * Each page gets its own error boundary, keyed by path so that a failure on
@@ -43,11 +48,26 @@ export function AppRoutes() {
       >
         <Route index element={<Navigate to="/dashboard" replace />} />
         <Route path="dashboard" element={page('dashboard', <DashboardPage />)} />
-        <Route path="schedule" element={page('schedule', <SchedulePage />)} />
+        <Route
+          path="schedule"
+          element={page(
+            'schedule',
+            // The title shows at once while the page's code arrives.
+            <Suspense fallback={<div className="page"><h1 className="page-title">Schedule</h1></div>}>
+              <SchedulePage />
+            </Suspense>,
+          )}
+        />
         <Route path="staff" element={page('staff', <StaffPage />)} />
-        <Route path="staff/:id" element={page('staff/:id', <PlaceholderPage title="Staff member" />)} />
+        <Route
+          path="staff/:id"
+          element={page('staff/:id', <Suspense fallback={null}><StaffDetailPage /></Suspense>)}
+        />
         <Route path="clients" element={page('clients', <ClientsPage />)} />
-        <Route path="clients/:id" element={page('clients/:id', <PlaceholderPage title="Client" />)} />
+        <Route
+          path="clients/:id"
+          element={page('clients/:id', <Suspense fallback={null}><ClientDetailPage /></Suspense>)}
+        />
         <Route path="whos-in" element={page('whos-in', <PlaceholderPage title="Who's In" />)} />
         <Route path="attendance" element={page('attendance', <PlaceholderPage title="Attendance" />)} />
         <Route
