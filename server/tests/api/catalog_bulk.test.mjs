@@ -77,8 +77,8 @@ describe('bulk pay-rate adjustment', () => {
     const stored = await everyone();
     // On 2026-03-02: ann 22.5, ben 17.5; eve has nothing yet.
     const r = await bulk(org, { skill_id: skill.id, delta: -20, effective_date: '2026-03-02' });
-    refused(r, 400, 'delta');
-    assert.match(r.json.error, /\b1 staff member\b/);
+    refused(r, 400);
+    assert.match(r.json.error, /^This change would take 1 staff member below zero/);
     const two = await bulk(org, { skill_id: skill.id, delta: -100, effective_date: '2026-03-02' });
     refused(two, 400);
     assert.match(two.json.error, /\b2 staff members\b/);

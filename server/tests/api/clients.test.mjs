@@ -68,7 +68,7 @@ describe('clients', () => {
     assert.equal(renamed.json.full_name, 'AdaKing');
     const blank = await call(owner, 'POST', '/api/clients', { full_name: '\r\n\u0000' });
     assert.equal(blank.status, 400, blank.text);
-    assert.match(blank.json.error, /full_name/);
+    assert.match(blank.json.error, /^Name /);
   });
 
   it('leave omitted or empty optional fields null', async () => {
@@ -138,18 +138,18 @@ describe('clients', () => {
     const before = await list(owner);
     const target = before[0];
     const cases = [
-      ['POST', {}, /full_name/],
-      ['POST', { full_name: '   ' }, /full_name/],
-      ['POST', { full_name: 42 }, /full_name/],
-      ['POST', { full_name: 'x'.repeat(201) }, /full_name/],
-      ['POST', { full_name: 'Bad Email', email: 'not-an-email' }, /email/],
-      ['POST', { full_name: 'Bad Email', email: 'a@b' }, /email/],
-      ['POST', { full_name: 'Bad Phone', phone: 5550100 }, /phone/],
+      ['POST', {}, /^Name /],
+      ['POST', { full_name: '   ' }, /^Name /],
+      ['POST', { full_name: 42 }, /^Name /],
+      ['POST', { full_name: 'x'.repeat(201) }, /^Name /],
+      ['POST', { full_name: 'Bad Email', email: 'not-an-email' }, /^Email /],
+      ['POST', { full_name: 'Bad Email', email: 'a@b' }, /^Email /],
+      ['POST', { full_name: 'Bad Phone', phone: 5550100 }, /^Phone /],
       ['POST', { full_name: 'Bad Active', active: 'yes' }, /active/],
-      ['PUT', { full_name: null }, /full_name/],
-      ['PUT', { full_name: '' }, /full_name/],
-      ['PUT', { email: 'nobody at example.com' }, /email/],
-      ['PUT', { notes: ['a list'] }, /notes/],
+      ['PUT', { full_name: null }, /^Name /],
+      ['PUT', { full_name: '' }, /^Name /],
+      ['PUT', { email: 'nobody at example.com' }, /^Email /],
+      ['PUT', { notes: ['a list'] }, /^Notes /],
       ['PUT', { active: null }, /active/],
       ['PUT', { id: '00000000-0000-4000-8000-000000000000', notes: 'x' }, /id/],
     ];

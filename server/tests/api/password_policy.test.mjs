@@ -19,20 +19,20 @@ describe('new passwords', () => {
 
   // Each sets `password` through one endpoint; `ok` is its success status.
   const endpoints = [
-    ['sign-up', 'password', 200, (password) => server.register({ email: uniqueEmail('signup'), password })],
-    ['a team login', 'password', 201, (password) =>
+    ['sign-up', 'Password', 200, (password) => server.register({ email: uniqueEmail('signup'), password })],
+    ['a team login', 'Password', 201, (password) =>
       server.api('POST', '/api/users', {
         token: owner.token,
         body: { full_name: 'Tess Team', email: uniqueEmail('team'), password, role: 'scheduler', location_id: null },
       })],
-    ['a staff login', 'password', 201, async (password) => {
+    ['a staff login', 'Password', 201, async (password) => {
       const person = await server.api('POST', '/api/staff', { token: owner.token, body: { full_name: 'Pat Staff' } });
       return server.api('POST', `/api/staff/${person.json.id}/provision-login`, {
         token: owner.token,
         body: { email: uniqueEmail('staff'), password, role: 'staff' },
       });
     }],
-    ['a staff login reset by the office', 'new_password', 200, async (password) => {
+    ['a staff login reset by the office', 'New password', 200, async (password) => {
       const login = await server.api('GET', `/api/staff/${staffId}`, { token: owner.token });
       if (!login.json.user_id) {
         const made = await server.api('POST', `/api/staff/${staffId}/provision-login`, {

@@ -103,10 +103,10 @@ describe('password reset', () => {
     await requestReset(owner.email);
     const code = server.readCode(owner.email);
     const refusals = [
-      ['1234567', 'new_password must be at least 8 characters.'],
-      ['ééééééé', 'new_password must be at least 8 characters.'],
-      ['Password123', 'new_password is one of the most common passwords. Please choose another.'],
-      ['QWERTYUIOP', 'new_password is one of the most common passwords. Please choose another.'],
+      ['1234567', 'New password must be at least 8 characters.'],
+      ['ééééééé', 'New password must be at least 8 characters.'],
+      ['Password123', 'New password is one of the most common passwords. Please choose another.'],
+      ['QWERTYUIOP', 'New password is one of the most common passwords. Please choose another.'],
     ];
     for (const [password, error] of refusals) {
       const r = await reset(owner.email, code, password);

@@ -55,7 +55,7 @@ describe('organisation settings', () => {
     for (const body of bad) {
       const r = await put('/api/settings/timezone', body);
       assert.equal(r.status, 400, `${JSON.stringify(body)}: ${r.text}`);
-      assert.match(r.json.error, /timezone/, JSON.stringify(body));
+      assert.match(r.json.error, /^Time zone /, JSON.stringify(body));
     }
     assert.equal((await get('/api/settings/timezone')).json, 'America/New_York', 'refusals change nothing');
   });

@@ -93,10 +93,10 @@ describe('sign-up', () => {
 
   it('holds the password to the one policy: eight characters, not a common one', async () => {
     const cases = [
-      ['harbour', 'password must be at least 8 characters.'],
-      ['password1', 'password is one of the most common passwords. Please choose another.'],
-      ['Sunshine1', 'password is one of the most common passwords. Please choose another.'],
-      ['iloveyou', 'password is one of the most common passwords. Please choose another.'],
+      ['harbour', 'Password must be at least 8 characters.'],
+      ['password1', 'Password is one of the most common passwords. Please choose another.'],
+      ['Sunshine1', 'Password is one of the most common passwords. Please choose another.'],
+      ['iloveyou', 'Password is one of the most common passwords. Please choose another.'],
     ];
     for (const [password, error] of cases) {
       const email = uniqueEmail('policy');
@@ -124,6 +124,6 @@ describe('sign-up', () => {
 
     const blank = await server.register({ orgName: '\r\n\t', email: uniqueEmail('blank'), password: PASSWORD });
     assert.equal(blank.status, 400, blank.text);
-    assert.match(blank.json.error, /org_name/);
+    assert.match(blank.json.error, /^Organisation name /);
   });
 });

@@ -43,8 +43,37 @@ export function ok(res, status = 200) {
 export function refused(res, status, field) {
   assert.equal(res.status, status, res.text);
   assert.equal(typeof res.json?.error, 'string', res.text);
-  if (field) assert.match(res.json.error, new RegExp(`\\b${field}\\b`), res.text);
+  if (field) {
+    const named = FIELD_LABELS[field] ?? field;
+    assert.match(res.json.error, new RegExp(`\\b${named}\\b`), res.text);
+  }
 }
+
+// How the service names the members of the forms people fill in: the
+// sentence says "Name must not be blank.", not "full_name …". Other members
+// (ids, instants) keep their wire names.
+export const FIELD_LABELS = {
+  full_name: 'Name',
+  name: 'Name',
+  org_name: 'Organisation name',
+  email: 'Email',
+  phone: 'Phone',
+  address: 'Address',
+  notes: 'Notes',
+  employment_type: 'Employment type',
+  password: 'Password',
+  new_password: 'New password',
+  timezone: 'Time zone',
+  latitude: 'Latitude',
+  longitude: 'Longitude',
+  color: 'Colour',
+  rate: 'Rate',
+  delta: 'Change',
+  effective_date: 'Effective date',
+  skill_ids: 'Skills',
+  required_skill_ids: 'Required skills',
+  day_of_week: 'Day',
+};
 
 export const addSkill = async (c, name) => ok(await c.post('/api/skills', { name }), 201);
 export const addStaff = async (c, body) => ok(await c.post('/api/staff', body), 201);

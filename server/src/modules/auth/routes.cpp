@@ -16,7 +16,7 @@ using nlohmann::json;
 
 std::string read_email(const json& body) {
   auto email = required_text(body, "email", kMaxEmailChars);
-  if (!looks_like_email(trim(email))) throw bad_request("email must be an email address.");
+  if (!looks_like_email(trim(email))) throw bad_request("Email must be an email address.");
   return email;
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "http/api_error.hpp"
+#include "http/field_labels.hpp"
 #include "http/json_fields.hpp"
 #include "rates/calendar_date.hpp"
 #include "util/text.hpp"
@@ -24,11 +25,11 @@ const json* member(const json& body, const char* name) {
 
 rates::Cents read_dollars(const json& body, const char* name) {
   const auto* v = member(body, name);
-  if (!v) throw bad_request(fmt::format("{} is required.", name));
-  if (!v->is_number()) throw bad_request(fmt::format("{} must be a number of dollars.", name));
+  if (!v) throw bad_request(fmt::format("{} is required.", field_label(name)));
+  if (!v->is_number()) throw bad_request(fmt::format("{} must be a number of dollars.", field_label(name)));
   const auto cents = rates::cents_from_dollars(v->get<double>());
   if (!cents) {
-    throw bad_request(fmt::format("{} must be at most {:.0f} dollars.", name, rates::kMaxDollars));
+    throw bad_request(fmt::format("{} must be at most {:.0f} dollars.", field_label(name), rates::kMaxDollars));
   }
   return *cents;
 }
@@ -38,7 +39,7 @@ rates::Cents read_dollars(const json& body, const char* name) {
 std::string read_name(const json& body, const char* name, size_t max_chars) {
   const auto* v = member(body, name);
   if (v && v->is_string() && trim(v->get_ref<const std::string&>()).empty()) {
-    throw bad_request(fmt::format("{} must not be blank.", name));
+    throw bad_request(fmt::format("{} must not be blank.", field_label(name)));
   }
   return required_name(body, name, max_chars);
 }
@@ -46,27 +47,27 @@ std::string read_name(const json& body, const char* name, size_t max_chars) {
 std::string read_date(const json& body, const char* name) {
   const auto* v = member(body, name);
   if (!v || !v->is_string() || !rates::is_calendar_date(v->get_ref<const std::string&>())) {
-    throw bad_request(fmt::format("{} must be a date like 2026-03-01.", name));
+    throw bad_request(fmt::format("{} must be a date like 2026-03-01.", field_label(name)));
   }
   return v->get<std::string>();
 }
 
 rates::Cents read_rate(const json& body, const char* name) {
   const auto cents = read_dollars(body, name);
-  if (cents < 0) throw bad_request(fmt::format("{} must not be negative.", name));
+  if (cents < 0) throw bad_request(fmt::format("{} must not be negative.", field_label(name)));
   return cents;
 }
 
 rates::Cents read_delta(const json& body, const char* name) {
   const auto cents = read_dollars(body, name);
-  if (cents == 0) throw bad_request(fmt::format("{} must not be zero.", name));
+  if (cents == 0) throw bad_request(fmt::format("{} must not be zero.", field_label(name)));
   return cents;
 }
 
 std::optional<std::vector<std::string>> read_id_list(const json& body, const char* name) {
   const auto* v = member(body, name);
   if (!v) return std::nullopt;
-  const auto wrong = [name] { return bad_request(fmt::format("{} must be a list of ids.", name)); };
+  const auto wrong = [name] { return bad_request(fmt::format("{} must be a list of ids.", field_label(name))); };
   if (!v->is_array() || v->size() > 1000) throw wrong();
   std::vector<std::string> out;
   std::set<std::string> seen;
@@ -87,7 +88,7 @@ std::optional<std::string> read_color(const json& body, const char* name) {
   const auto* v = member(body, name);
   if (!v) return std::nullopt;
   const auto wrong = [name] {
-    return bad_request(fmt::format("{} must be \"#\" followed by six hex digits.", name));
+    return bad_request(fmt::format("{} must be \"#\" followed by six hex digits.", field_label(name)));
   };
   if (!v->is_string()) throw wrong();
   const auto& c = v->get_ref<const std::string&>();

@@ -146,7 +146,7 @@ int PayRatesRepository::adjust_all(const std::string& org_id, const std::string&
     const auto plan = rates::plan_bulk_adjustment(histories, delta, date);
     if (plan.below_zero > 0) {
       throw bad_request(fmt::format(
-          "delta would take {} staff member{} below zero; nothing was changed.", plan.below_zero,
+          "This change would take {} staff member{} below zero; nothing was changed.", plan.below_zero,
           plan.below_zero == 1 ? "" : "s"));
     }
     std::string id, staff_id;

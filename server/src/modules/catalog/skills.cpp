@@ -7,6 +7,7 @@
 #include <set>
 
 #include "http/api_error.hpp"
+#include "http/field_labels.hpp"
 #include "modules/catalog/name_order.hpp"
 #include "util/ids.hpp"
 #include "util/text.hpp"
@@ -86,7 +87,7 @@ void require_org_skills(soci::session& sql, const std::string& org_id,
   st.execute();
   while (st.fetch()) known.insert(id);
   for (const auto& want : ids) {
-    if (!known.count(want)) throw bad_request(fmt::format("{} holds an unknown skill.", field));
+    if (!known.count(want)) throw bad_request(fmt::format("{} holds an unknown skill.", field_label(field)));
   }
 }
 

@@ -32,7 +32,7 @@ std::optional<std::string> read_optional(const json& body, const char* name, siz
 
 std::optional<std::string> read_email(const json& body) {
   auto email = read_optional(body, "email", kMaxEmailChars);
-  if (email && !looks_like_email(*email)) throw bad_request("email must be an email address.");
+  if (email && !looks_like_email(*email)) throw bad_request("Email must be an email address.");
   return email;
 }
 

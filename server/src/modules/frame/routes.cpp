@@ -33,7 +33,7 @@ void register_routes(Router& router, const FrameRepository& repo, const AccessCo
              [&repo, &access](RequestContext& ctx) {
                const auto zone = required_text(ctx.json(), "timezone", 64);
                if (!is_known_zone(zone)) {
-                 throw bad_request("timezone must be an IANA time zone name such as "
+                 throw bad_request("Time zone must be an IANA time zone name such as "
                                    "Europe/London.");
                }
                repo.set_timezone(ctx.user().org_id, zone);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "http/api_error.hpp"
+#include "http/field_labels.hpp"
 #include "http/json_fields.hpp"
 #include "modules/locations/repository.hpp"
 #include "modules/locations/zones.hpp"
@@ -43,7 +44,7 @@ std::optional<std::string> read_zone(const json& body) {
   auto zone = optional_text(body, "timezone", kMaxZoneChars);
   if (!zone || zone->empty()) return std::nullopt;
   if (!is_known_zone(*zone)) {
-    throw bad_request("timezone must be an IANA time zone name such as Europe/London.");
+    throw bad_request("Time zone must be an IANA time zone name such as Europe/London.");
   }
   return zone;
 }
@@ -52,10 +53,10 @@ std::optional<std::string> read_zone(const json& body) {
 std::optional<double> read_degrees(const json& body, const char* name, double limit) {
   const auto it = body.find(name);
   if (it == body.end() || it->is_null()) return std::nullopt;
-  if (!it->is_number()) throw bad_request(fmt::format("{} must be a number or null.", name));
+  if (!it->is_number()) throw bad_request(fmt::format("{} must be a number or null.", field_label(name)));
   const double v = it->get<double>();
   if (!(v >= -limit && v <= limit)) {
-    throw bad_request(fmt::format("{} must be between {} and {}.", name, -limit, limit));
+    throw bad_request(fmt::format("{} must be between {} and {}.", field_label(name), -limit, limit));
   }
   return v;
 }

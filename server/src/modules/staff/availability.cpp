@@ -55,7 +55,7 @@ std::vector<AvailabilityWindow> read_week(const json& body) {
     const auto day = w.find("day_of_week");
     if (day == w.end() || !day->is_number_integer() || day->get<long long>() < 0 ||
         day->get<long long>() > 6) {
-      throw bad_request("day_of_week must be between 0 (Monday) and 6 (Sunday).");
+      throw bad_request("Day must be between 0 (Monday) and 6 (Sunday).");
     }
     AvailabilityWindow a{static_cast<int>(day->get<long long>()), read_time(w, "start_time"),
                          read_time(w, "end_time")};

@@ -43,7 +43,7 @@ StaffInput read_staff(const json& b) {
   in.full_name = catalog::read_name(b, "full_name", kMaxNameChars);
   in.email = optional_trimmed(b, "email", kMaxEmailChars);
   if (in.email && !looks_like_email(*in.email)) {
-    throw bad_request("email must be an email address.");
+    throw bad_request("Email must be an email address.");
   }
   in.phone = optional_trimmed(b, "phone", kMaxPhoneChars);
   in.employment_type = optional_trimmed(b, "employment_type", kMaxEmploymentTypeChars);
@@ -53,7 +53,7 @@ StaffInput read_staff(const json& b) {
 
 std::string read_login_email(const json& b) {
   const auto email = trim(required_text(b, "email", kMaxEmailChars, true));
-  if (!looks_like_email(email)) throw bad_request("email must be an email address.");
+  if (!looks_like_email(email)) throw bad_request("Email must be an email address.");
   return email;
 }
 

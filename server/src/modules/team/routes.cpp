@@ -43,7 +43,7 @@ void register_routes(Router& router, const TeamRepository& repo, const AccessCon
     NewMember m;
     m.full_name = required_name(b, "full_name", kMaxNameChars);
     m.email = required_text(b, "email", kMaxEmailChars, true);
-    if (!looks_like_email(m.email)) throw bad_request("email must be an email address.");
+    if (!looks_like_email(m.email)) throw bad_request("Email must be an email address.");
     const auto password = required_text(b, "password", kMaxPasswordChars);
     require_acceptable_password(password, "password");
     m.role = required_text(b, "role", 40);
