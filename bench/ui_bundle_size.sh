@@ -38,4 +38,4 @@ for path in "${initial[@]}"; do
 done
 verdict=OK
 ((total <= GOAL_BYTES)) || verdict=OVER
-echo "JS+CSS brotli total: $(size "$total"); goal ≤ 200 KB: $verdict"
+echo "JS+CSS brotli total: $(size "$total"); goal ≤ 150 KB: $verdict"

@@ -16,13 +16,13 @@ TEST(PasswordPolicy, RefusesShortAndCommonPasswords) {
   };
   const std::vector<Case> cases = {
       {"harbour7", std::nullopt},
-      {"seven77", "password must be at least 8 characters."},
-      {"ééééééé", "password must be at least 8 characters."},  // 14 bytes, 7 characters
+      {"seven77", "Password must be at least 8 characters."},
+      {"ééééééé", "Password must be at least 8 characters."},  // 14 bytes, 7 characters
       {"éééééééé", std::nullopt},
-      {"password1", "password is one of the most common passwords. Please choose another."},
-      {"PassWord1", "password is one of the most common passwords. Please choose another."},
-      {"QWERTY123", "password is one of the most common passwords. Please choose another."},
-      {"trustno1", "password is one of the most common passwords. Please choose another."},
+      {"password1", "Password is one of the most common passwords. Please choose another."},
+      {"PassWord1", "Password is one of the most common passwords. Please choose another."},
+      {"QWERTY123", "Password is one of the most common passwords. Please choose another."},
+      {"trustno1", "Password is one of the most common passwords. Please choose another."},
       {"password1 ", std::nullopt},  // not altered, so no longer the common one
   };
   for (const auto& c : cases) {
