@@ -166,6 +166,9 @@ describe('a token the service refuses signs the window out', () => {
           const owner = await createOwner(ownServer)
           await signInThroughUi(page, owner)
           await expectPath(page, '/dashboard')
+          // The frame's first loads must be answered before the token goes bad:
+          // one refused in flight would sign the window out before the reload.
+          await settle(page)
 
           const stored = await storedJson(page, 'tandor-auth')
           stored.state.token = await spoil(stored.state.token, ownServer)

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict'
 import { after, before, describe, test } from 'node:test'
 import {
+  api,
   journeyFixture,
   createOwner,
   createUser,
@@ -21,20 +22,25 @@ const withPage = fixture.withPage
 
 describe('a reload keeps the current page', () => {
   let owner
+  let staffId
   before(async () => {
     owner = await createOwner(fixture.server, { orgName: 'Reloads' })
+    const made = await api(fixture.server, 'POST', '/api/staff', { token: owner.token, body: { full_name: 'Nadia Nested' } })
+    assert.equal(made.status, 201, made.text)
+    staffId = made.json.id
   })
 
   // Nested paths matter: the server must answer them with the page, and the
   // page must load its assets from the root, not relative to the path.
   const pages = [
-    { path: '/schedule', search: '', heading: 'Schedule' },
-    { path: '/staff/3f2a9c', search: '', heading: 'Staff member' },
-    { path: '/settings', search: '?tab=permissions', heading: 'Settings' },
+    { path: () => '/schedule', search: '', heading: 'Schedule' },
+    { path: () => `/staff/${staffId}`, search: '', heading: 'Nadia Nested' },
+    { path: () => '/settings', search: '?tab=permissions', heading: 'Settings' },
   ]
-  for (const { path, search, heading } of pages) {
-    test(`${path}${search}`, () =>
+  for (const { path: pathOf, search, heading } of pages) {
+    test(`${heading} page${search}`, () =>
       withPage(async (page) => {
+        const path = pathOf()
         await signInThroughUi(page, owner)
         await expectPath(page, '/dashboard')
         await page.goto(path + search)
