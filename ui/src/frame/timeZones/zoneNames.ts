@@ -9,20 +9,31 @@ export function zoneOffsetMinutes(zone: string, instant: Date | number): number 
   return Math.round((asUtc(wallClockParts(time, zone)) - time) / 60_000)
 }
 
+// Making a formatter costs far more than using one, and a week board asks for
+// thousands of suffixes: one formatter per zone, made on first use.
+const abbreviationFormatters = new Map<string, Intl.DateTimeFormat>()
+
 /** en-US short name ("EST", "GMT+5:30"); the zone name itself when none can be made. Never throws. */
 export function zoneAbbreviation(zone: string, instant: Date | number = Date.now()): string {
   try {
-    const parts = new Intl.DateTimeFormat('en-US', { timeZone: zone, timeZoneName: 'short' }).formatToParts(
-      instant,
-    )
+    let format = abbreviationFormatters.get(zone)
+    if (!format) {
+      format = new Intl.DateTimeFormat('en-US', { timeZone: zone, timeZoneName: 'short' })
+      abbreviationFormatters.set(zone, format)
+    }
+    const parts = format.formatToParts(instant)
     return parts.find((part) => part.type === 'timeZoneName')?.value ?? zone
   } catch {
     return zone
   }
 }
 
+let deviceFormatter: Intl.DateTimeFormat | undefined
+
+/** The computer's zone. Read once: the page does not follow a change of the system zone. */
 export function deviceZone(): string {
-  return Intl.DateTimeFormat().resolvedOptions().timeZone
+  deviceFormatter ??= Intl.DateTimeFormat()
+  return deviceFormatter.resolvedOptions().timeZone
 }
 
 /** Another name with the same offset at `instant` counts as the same clock. Never throws. */
