@@ -1,6 +1,6 @@
-import { Search, X } from 'lucide-react'
 import { memo } from 'react'
 import { INITIAL_FILTER, isClearVisible, toggleStatus, type ListFilterState, type StatusKey } from './listFilter'
+import { ListSearchField } from './ListSearchField'
 import './listFilter.css'
 
 interface ListFilterBarProps {
@@ -32,28 +32,7 @@ export const ListFilterBar = memo(function ListFilterBar({
 }: ListFilterBarProps) {
   return (
     <div className="list-filter-bar">
-      <div className="list-filter-search">
-        <Search className="list-filter-search-icon" size={15} aria-hidden />
-        <input
-          className="input"
-          type="search"
-          aria-label={placeholder}
-          placeholder={placeholder}
-          value={state.search}
-          onChange={(e) => onChange({ ...state, search: e.target.value })}
-        />
-        {state.search !== '' && (
-          <button
-            type="button"
-            className="icon-button list-filter-search-clear"
-            aria-label="Clear search"
-            title="Clear search"
-            onClick={() => onChange({ ...state, search: '' })}
-          >
-            <X size={14} aria-hidden />
-          </button>
-        )}
-      </div>
+      <ListSearchField value={state.search} onChange={(search) => onChange({ ...state, search })} placeholder={placeholder} />
 
       <div className="list-filter-chips" role="group" aria-label="Status">
         {STATUS_CHIPS.map(({ key, label }) => (

@@ -1,5 +1,5 @@
-import { Search, X } from 'lucide-react'
 import { memo } from 'react'
+import { ListSearchField } from '../../shared/ListSearchField'
 import { SHIFT_STATUS_ORDER, shiftStatusLabel } from '../labels'
 import type { DateRange } from './deviceRange'
 import {
@@ -71,28 +71,11 @@ export const ShiftListFilterBar = memo(function ShiftListFilterBar({
   return (
     <div className="shift-list-filters">
       <div className="list-filter-bar">
-        <div className="list-filter-search">
-          <Search className="list-filter-search-icon" size={15} aria-hidden />
-          <input
-            className="input"
-            type="search"
-            aria-label="Search shifts…"
-            placeholder="Search shifts…"
-            value={filter.search}
-            onChange={(e) => onFilterChange({ ...filter, search: e.target.value })}
-          />
-          {filter.search !== '' && (
-            <button
-              type="button"
-              className="icon-button list-filter-search-clear"
-              aria-label="Clear search"
-              title="Clear search"
-              onClick={() => onFilterChange({ ...filter, search: '' })}
-            >
-              <X size={14} aria-hidden />
-            </button>
-          )}
-        </div>
+        <ListSearchField
+          value={filter.search}
+          onChange={(search) => onFilterChange({ ...filter, search })}
+          placeholder="Search shifts…"
+        />
         <label className="shift-list-date">
           <span>From</span>
           <input
