@@ -45,6 +45,7 @@ export const WeekBoardCard = memo(function WeekBoardCard({
     onSelect(shift)
   }
 
+  const timeText = cardTimeText(shift)
   return (
     <div
       role="button"
@@ -61,8 +62,9 @@ export const WeekBoardCard = memo(function WeekBoardCard({
       onDragStart={(event) => onDragStart(shift, rowKey, event)}
       onDragEnd={onDragEnd}
     >
-      <div className="week-board-card-line strong">
-        {cardTimeText(shift)}
+      {/* A narrow column cuts the line; the title keeps it whole on hover. */}
+      <div className="week-board-card-line strong" title={timeText}>
+        {timeText}
         {split && <span title={SPLIT_TITLE}>{SPLIT_MARK}</span>}
       </div>
       {clientName && <div className="week-board-card-line">{clientName}</div>}
