@@ -42,7 +42,7 @@ function baseRoutes(shifts: Shift[] = [MORNING, NEXT_DAY]): RouteTable {
     'GET /api/staff': {
       body: [{ id: 'st1', full_name: 'Ann Lee', active: true, employment_type: 'Casual' }],
     },
-    'GET /api/clients': { body: [{ id: 'c1', full_name: 'Acme Care' }] },
+    'GET /api/clients': { body: [{ id: 'c1', full_name: 'Acme Care', active: true }] },
     'GET /api/locations': { body: [] },
     'GET /api/service-types': { body: [] },
     'GET /api/shifts/details': { body: [] },
@@ -112,11 +112,11 @@ describe('SchedulePage', () => {
     expect(card('s2')?.textContent).toContain('⫲')
   })
 
-  it('opens the summary from a board card', async () => {
+  it('opens the detail panel from a board card', async () => {
     open()
     await waitFor(() => expect(card('s1')).not.toBeNull())
     fireEvent.click(card('s1')!)
-    expect(screen.getByRole('complementary', { name: 'Shift summary' })).toBeTruthy()
+    expect(screen.getByRole('complementary', { name: 'Shift details' })).toBeTruthy()
   })
 
   it('moves the window by a week and back to today, reloading each time', async () => {
@@ -136,7 +136,11 @@ describe('SchedulePage', () => {
   it('shows each view its own controls', async () => {
     open()
     expect(button('Copy last week')).toBeTruthy()
-    expect((button('New Shift') as HTMLButtonElement).disabled).toBe(true)
+    fireEvent.click(button('New Shift'))
+    const editor = await screen.findByRole('dialog', { name: 'New shift' })
+    expect((within(editor).getByLabelText('Date') as HTMLInputElement).value).toBe('2026-03-05')
+    fireEvent.click(within(editor).getByRole('button', { name: 'Cancel' }))
+    expect(screen.queryByRole('dialog', { name: 'New shift' })).toBeNull()
 
     fireEvent.click(button('Day'))
     expect(screen.getByText('Thursday, Mar 5, 2026')).toBeTruthy()
@@ -178,16 +182,21 @@ describe('SchedulePage', () => {
     expect(card('s1')).not.toBeNull()
   })
 
-  it('opens a read-only summary of the selected shift that follows each load', async () => {
+  it('opens the detail panel of the selected shift, which follows each load', async () => {
     let notes = 'Bring keys'
     const routes = baseRoutes()
-    open({ ...routes, 'GET /api/shifts': () => ({ body: [{ ...MORNING, notes }, NEXT_DAY] }) })
+    open({
+      ...routes,
+      'GET /api/shifts': () => ({ body: [{ ...MORNING, notes }, NEXT_DAY] }),
+      'GET /api/shifts/s1/assignments': { body: [{ id: 'a1', staff_id: 'st1', staff_name: 'Ann Lee' }] },
+    })
     fireEvent.click(button('Day'))
     await waitFor(() => expect(card('s1')).not.toBeNull())
     fireEvent.keyDown(card('s1')!, { key: 'Enter' })
 
-    const panel = screen.getByRole('complementary', { name: 'Shift summary' })
-    expect(within(panel).getByText('Thu, Mar 5, 2:00pm–6:00pm UTC')).toBeTruthy()
+    const panel = screen.getByRole('complementary', { name: 'Shift details' })
+    expect(within(panel).getByText('Thu, Mar 5')).toBeTruthy()
+    expect(within(panel).getByText('2:00 PM – 6:00 PM UTC')).toBeTruthy()
     expect(within(panel).getByText('Published')).toBeTruthy()
     expect(within(panel).getByText('Bring keys')).toBeTruthy()
     await waitFor(() => expect(within(panel).getByText('Ann Lee')).toBeTruthy())
@@ -198,7 +207,7 @@ describe('SchedulePage', () => {
     await waitFor(() => expect(within(panel).getByText('Keys at reception')).toBeTruthy())
 
     fireEvent.click(within(panel).getByRole('button', { name: 'Close' }))
-    expect(screen.queryByRole('complementary', { name: 'Shift summary' })).toBeNull()
+    expect(screen.queryByRole('complementary', { name: 'Shift details' })).toBeNull()
   })
 
   it('opens a list shift outside the loaded days by reading it and its staff', async () => {
@@ -228,13 +237,13 @@ describe('SchedulePage', () => {
         ],
       },
       'GET /api/shifts/s9': { body: later },
-      'GET /api/shifts/s9/assignments': { body: [{ id: 'a1', staff_id: 'st1' }] },
+      'GET /api/shifts/s9/assignments': { body: [{ id: 'a1', staff_id: 'st1', staff_name: 'Ann Lee' }] },
     })
     fireEvent.click(button('List'))
     const row = await screen.findByRole('row', { name: /Shift/ })
     fireEvent.click(within(row).getAllByRole('cell')[1]!)
-    const panel = await screen.findByRole('complementary', { name: 'Shift summary' })
-    expect(within(panel).getByText('Mon, Apr 20, 2:00pm–6:00pm UTC')).toBeTruthy()
+    const panel = await screen.findByRole('complementary', { name: 'Shift details' })
+    expect(within(panel).getByText('Mon, Apr 20')).toBeTruthy()
     await waitFor(() => expect(within(panel).getByText('Ann Lee')).toBeTruthy())
   })
 

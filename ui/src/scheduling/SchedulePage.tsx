@@ -1,7 +1,8 @@
-import { startOfDay } from 'date-fns'
+import { parseISO, startOfDay } from 'date-fns'
 import { CircleCheck, Loader2, TriangleAlert } from 'lucide-react'
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react'
 import { aiAvailable } from '../frame/ownCommands'
+import { AiScheduleDialog } from '../assistant/AiScheduleDialog'
 import { GetStartedPanel } from '../frame/onboarding/GetStartedPanel'
 import { getShift, listAssignmentsInRange, listSegmentsInRange, listShifts } from './api'
 import { CopyWeekDialog } from './board/CopyWeekDialog'
@@ -21,8 +22,8 @@ import {
   weekDays,
   type ScheduleView,
 } from './schedulePageRules'
-import { staffIdsOf } from './schedulePageSummary'
-import { ShiftSummaryPanel } from './ShiftSummaryPanel'
+import { ShiftDetailPanel } from './detail/ShiftDetailPanel'
+import { ShiftEditor } from './editor/ShiftEditor'
 import { TimeGrid } from './timeGrid/TimeGrid'
 import type { RangeAssignment, Shift } from './types'
 import './schedulePage.css'
@@ -35,13 +36,6 @@ interface Loaded {
 }
 
 const NOTHING_LOADED: Loaded = { shifts: [], assignments: [], segmentedShiftIds: new Set() }
-
-/**
- * The shift editor and the schedule assistant are not part of the page yet:
- * their entry points that must exist (the board's day action, the get-started
- * step, the assistant's button) do nothing, and "New Shift" is disabled.
- */
-const doNothing = () => {}
 
 /**
  * `/schedule`: the shifts of a seven-day window as a week board, a one-day
@@ -57,6 +51,9 @@ export function SchedulePage() {
   const [refreshKey, setRefreshKey] = useState(0)
   const [copyOpen, setCopyOpen] = useState(false)
   const [canUseAi, setCanUseAi] = useState(false)
+  /** The New shift dialog's default day while it is open. */
+  const [editorDay, setEditorDay] = useState<Date | null>(null)
+  const [aiOpen, setAiOpen] = useState(false)
   const loadSeq = useRef(0)
 
   const reference = referenceDay(view, weekStart, shownDay).getTime()
@@ -96,7 +93,7 @@ export function SchedulePage() {
     }
   }, [])
 
-  const { state: seriesWatch } = useSeriesJobWatch(() => void load())
+  const { state: seriesWatch, watch: watchSeriesJob } = useSeriesJobWatch(() => void load())
 
   /** After any change made on the page: the list and the get-started panel reload too. */
   const changed = useCallback(async () => {
@@ -131,11 +128,8 @@ export function SchedulePage() {
 
   const days = useMemo(() => weekDays(weekStart), [weekStart])
   const selectedId = selected?.id ?? null
-  const selectedStaffIds = useMemo(() => {
-    if (selected === null) return null
-    const inWindow = loaded.shifts.some((shift) => shift.id === selected.id)
-    return inWindow ? staffIdsOf(selected.id, loaded.assignments) : null
-  }, [selected, loaded])
+  const openEditor = useCallback((day: Date) => setEditorDay(day), [])
+  const openEditorForDate = useCallback((date: string) => setEditorDay(parseISO(date)), [])
 
   return (
     <div className="page schedule-page">
@@ -147,9 +141,10 @@ export function SchedulePage() {
         onStep={step}
         onToday={today}
         onCopyLastWeek={() => setCopyOpen(true)}
-        onAiSchedule={canUseAi ? doNothing : undefined}
+        onAiSchedule={canUseAi ? () => setAiOpen(true) : undefined}
+        onNewShift={() => openEditor(new Date())}
       />
-      <GetStartedPanel refreshKey={refreshKey} onCreateShift={doNothing} />
+      <GetStartedPanel refreshKey={refreshKey} onCreateShift={() => openEditor(new Date())} />
       <div className="schedule-body">
         <div className="schedule-view">
           {view === 'board' && (
@@ -160,7 +155,7 @@ export function SchedulePage() {
               segmentedShiftIds={loaded.segmentedShiftIds}
               selectedShiftId={selectedId}
               onSelect={setSelected}
-              onAddShift={doNothing}
+              onAddShift={openEditor}
               onUpdated={changed}
             />
           )}
@@ -170,13 +165,14 @@ export function SchedulePage() {
               shifts={loaded.shifts}
               selectedShiftId={selectedId}
               onSelect={setSelected}
+              onAddShift={openEditorForDate}
               onUpdated={changed}
             />
           )}
           {view === 'list' && <ShiftList refreshKey={refreshKey} onOpenShift={openShiftById} />}
         </div>
         {selected !== null && (
-          <ShiftSummaryPanel shift={selected} staffIds={selectedStaffIds} onClose={() => setSelected(null)} />
+          <ShiftDetailPanel shift={selected} onClose={() => setSelected(null)} onUpdated={changed} />
         )}
       </div>
       {copyOpen && (
@@ -185,6 +181,27 @@ export function SchedulePage() {
           onCancel={() => setCopyOpen(false)}
           onDone={() => {
             setCopyOpen(false)
+            void changed()
+          }}
+        />
+      )}
+      {editorDay !== null && (
+        <ShiftEditor
+          defaultDate={editorDay}
+          onCancel={() => setEditorDay(null)}
+          onSeriesQueued={watchSeriesJob}
+          onSaved={() => {
+            setEditorDay(null)
+            void changed()
+          }}
+        />
+      )}
+      {aiOpen && (
+        <AiScheduleDialog
+          onCancel={() => setAiOpen(false)}
+          onSeriesQueued={watchSeriesJob}
+          onCreated={() => {
+            setAiOpen(false)
             void changed()
           }}
         />

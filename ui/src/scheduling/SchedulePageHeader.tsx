@@ -12,8 +12,8 @@ interface SchedulePageHeaderProps {
   onCopyLastWeek: () => void
   /** Shown only when given: the on-device model answered that it is available. */
   onAiSchedule?: () => void
-  /** Disabled when absent: nothing can create a shift from here yet. */
-  onNewShift?: () => void
+  /** Opens the New shift dialog for today. */
+  onNewShift: () => void
 }
 
 /** The schedule's toolbar: the view switch, the shown dates and the page's actions. */
@@ -75,8 +75,6 @@ export function SchedulePageHeader({
         <button
           type="button"
           className="button primary"
-          disabled={onNewShift === undefined}
-          title={onNewShift === undefined ? NEW_SHIFT_UNAVAILABLE : undefined}
           onClick={onNewShift}
         >
           <Plus size={16} aria-hidden />
@@ -86,5 +84,3 @@ export function SchedulePageHeader({
     </div>
   )
 }
-
-const NEW_SHIFT_UNAVAILABLE = 'Creating shifts here is not available yet'

@@ -139,12 +139,12 @@ describe('Staff detail page', () => {
     ])
   })
 
-  it('opens a read-only summary of the selected shift, and closes it', async () => {
-    open({ 'GET /api/shifts/visit/assignments': { body: [{ id: 'a1', staff_id: 'st1' }] }, 'GET /api/staff': { body: [ANN] } })
+  it('opens the detail panel of the selected shift, and closes it', async () => {
+    open({ 'GET /api/shifts/visit/assignments': { body: [{ id: 'a1', staff_id: 'st1', staff_name: 'Ann Lee' }] }, 'GET /api/staff': { body: [ANN] } })
     await waitFor(() => expect(block('visit')).not.toBeNull())
     await waitFor(() => expect(block('visit')?.textContent).toContain('Ada Home'))
     fireEvent.keyDown(block('visit')!, { key: 'Enter' })
-    const summary = await screen.findByRole('complementary', { name: 'Shift summary' })
+    const summary = await screen.findByRole('complementary', { name: 'Shift details' })
     expect(summary.textContent).toContain('Wed, Mar 4')
     expect(summary.textContent).toContain('Published')
     await waitFor(() => expect(summary.textContent).toContain('Ann Lee'))
@@ -153,7 +153,7 @@ describe('Staff detail page', () => {
     expect(summary.textContent).toContain('Ring twice')
     expect(block('visit')?.className).toContain('selected')
     fireEvent.click(within(summary).getByRole('button', { name: 'Close' }))
-    expect(screen.queryByRole('complementary', { name: 'Shift summary' })).toBeNull()
+    expect(screen.queryByRole('complementary', { name: 'Shift details' })).toBeNull()
   })
 
   it('stays on "Loading…" when the record fails', async () => {

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react'
-import { ShiftSummaryPanel } from '../scheduling/ShiftSummaryPanel'
+import { ShiftDetailPanel } from '../scheduling/detail/ShiftDetailPanel'
 import { TimeGrid } from '../scheduling/timeGrid/TimeGrid'
 import type { Shift } from '../scheduling/types'
 import { DetailSection } from './StaffDetailPageSection'
@@ -95,7 +95,7 @@ export function DetailPageLayout({ side, loadShifts, subtitleFor }: DetailPageLa
             />
           </div>
           {shown !== null && (
-            <ShiftSummaryPanel shift={shown} staffIds={null} onClose={() => setSelected(null)} />
+            <ShiftDetailPanel shift={shown} onClose={() => setSelected(null)} onUpdated={reload} />
           )}
         </div>
       </div>
