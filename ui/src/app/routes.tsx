@@ -21,6 +21,25 @@ const SchedulePage = lazy(() => import('../scheduling/SchedulePage').then((m) =>
 // The detail pages carry the time grid too.
 const StaffDetailPage = lazy(() => import('../staff/StaffDetailPage').then((m) => ({ default: m.StaffDetailPage })))
 const ClientDetailPage = lazy(() => import('../clients/ClientDetailPage').then((m) => ({ default: m.ClientDetailPage })))
+// The live attendance and request screens, each loaded on first visit.
+const WhosInPage = lazy(() => import('../attendance/WhosInPage').then((m) => ({ default: m.WhosInPage })))
+const AttendancePage = lazy(() => import('../attendance/AttendancePage').then((m) => ({ default: m.AttendancePage })))
+const RequestsPage = lazy(() => import('../requests/RequestsPage').then((m) => ({ default: m.RequestsPage })))
+
+/** The page's title at once while its code arrives. */
+function lazyPage(title: string, element: ReactNode) {
+  return (
+    <Suspense
+      fallback={
+        <div className="page">
+          <h1 className="page-title">{title}</h1>
+        </div>
+      }
+    >
+      {element}
+    </Suspense>
+  )
+}
 
 /**
  * Each page gets its own error boundary, keyed by path so that a failure on
@@ -68,13 +87,13 @@ export function AppRoutes() {
           path="clients/:id"
           element={page('clients/:id', <Suspense fallback={null}><ClientDetailPage /></Suspense>)}
         />
-        <Route path="whos-in" element={page('whos-in', <PlaceholderPage title="Who's In" />)} />
-        <Route path="attendance" element={page('attendance', <PlaceholderPage title="Attendance" />)} />
+        <Route path="whos-in" element={page('whos-in', lazyPage("Who's In", <WhosInPage />))} />
+        <Route path="attendance" element={page('attendance', lazyPage('Attendance', <AttendancePage />))} />
         <Route
           path="swap-requests"
           element={
             <PermissionGuard permission="requests.view">
-              {page('swap-requests', <PlaceholderPage title="Requests" />)}
+              {page('swap-requests', lazyPage('Requests', <RequestsPage />))}
             </PermissionGuard>
           }
         />
