@@ -35,6 +35,7 @@
 #include "jobs/job_runner.hpp"
 #include "mail/mailer.hpp"
 #include "modules/admin/routes.hpp"
+#include "modules/attendance/routes.hpp"
 #include "modules/auth/routes.hpp"
 #include "modules/catalog/routes.hpp"
 #include "modules/clients/routes.hpp"
@@ -109,6 +110,7 @@ int serve(const Settings& s) {
   geocode::register_routes(router, *geocoder);
   settings::register_routes(router, *db, access, clock);
   scheduling::register_routes(router, {*db, access, clock, job_queue});
+  attendance::register_routes(router, *db, clock);
   if (s.test_clock) testing::register_routes(router, test_clock);
 
   RequestAuthenticator authenticator(*db, tokens);

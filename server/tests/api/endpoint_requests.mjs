@@ -67,6 +67,11 @@ function fixtureHelpers(f) {
     async newStaff() {
       return ok(await c.post('/api/staff', { full_name: unique('Staff') }), 201);
     },
+    // A fresh staff member clocked in by the owner; returns the clock-in event.
+    async clockedIn() {
+      const staff = ok(await c.post('/api/staff', { full_name: unique('Staff') }), 201);
+      return ok(await c.post('/api/clock-admin/in', { org_id: f.orgId, staff_id: staff.id }), 201);
+    },
     async newUser() {
       const email = uniqueEmail('member');
       ok(await c.post('/api/users', { org_id: f.orgId, full_name: 'Sweep Member', email, password: STRONG_PASSWORD, role: 'office_user', location_id: null }), 201);
@@ -252,4 +257,20 @@ export const REQUESTS = {
     body: { rrule: 'FREQ=DAILY;COUNT=1', start_time: '09:00', end_time: '10:00', publish: false },
   }),
   'GET /api/jobs/{id}': async (f) => ({ path: `/api/jobs/${f.jobId}` }),
+
+  'GET /api/whos-in': async () => ({ path: '/api/whos-in' }),
+  // Each clock call gets a fresh person, so a repeated call is never out of order.
+  'POST /api/clock-admin/in': async (f) => ({
+    path: '/api/clock-admin/in',
+    body: { org_id: f.orgId, staff_id: (await f.newStaff()).id },
+  }),
+  'POST /api/clock-admin/out': async (f) => ({
+    path: '/api/clock-admin/out',
+    body: { org_id: f.orgId, staff_id: (await f.clockedIn()).staff_id },
+  }),
+  'POST /api/clock-events/{id}/adjust': async (f) => {
+    const event = await f.clockedIn();
+    return { path: `/api/clock-events/${event.id}/adjust`, body: { new_time: iso(Date.parse(event.occurred_at) - 60_000) } };
+  },
+  'DELETE /api/clock-events/{id}': async (f) => ({ path: `/api/clock-events/${(await f.clockedIn()).id}` }),
 };

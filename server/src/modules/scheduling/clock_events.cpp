@@ -5,6 +5,7 @@
 #include <map>
 
 #include "http/json_text.hpp"
+#include "modules/scheduling/model.hpp"
 #include "time/instant.hpp"
 
 namespace tandor::scheduling {
@@ -52,26 +53,28 @@ ActualTimes actual_times_of(const std::vector<ClockSummary>& events, const std::
   return actual_times_where(events, [&](const ClockSummary& e) { return e.staff_id == staff_id; });
 }
 
-std::string shift_clock_events_json(soci::session& sql, const std::string& org_id,
-                                    const std::string& shift_id) {
+namespace {
+
+// Appends the ClockEvent objects of the events matching `where` (over alias
+// e, binding :org and :key), comma-separated, in time order. Returns how many.
+int append_clock_events(soci::session& sql, const std::string& org_id, const std::string& key,
+                        const std::string& where, std::string& out) {
   std::string id, staff_id, staff_name, type, adjusted_by;
   long long at = 0, original = 0;
   soci::indicator original_ind = soci::i_null, adjusted_ind = soci::i_null;
   soci::statement st =
       (sql.prepare << "SELECT e.id, e.staff_id, st.full_name, e.event_type, e.occurred_at, "
-                      "e.original_occurred_at, u.full_name FROM clock_events e "
-                      "JOIN staff st ON st.id = e.staff_id LEFT JOIN users u ON u.id = e.adjusted_by "
-                      "WHERE e.org_id = :org AND e.shift_id = :shift "
-                      "ORDER BY e.occurred_at, e.created_at, e.id",
+                      "e.original_occurred_at, u.full_name "
+                      "FROM clock_events e JOIN staff st ON st.id = e.staff_id "
+                      "LEFT JOIN users u ON u.id = e.adjusted_by WHERE e.org_id = :org AND " +
+                          where + " ORDER BY " + kClockEventOrder,
        soci::into(id), soci::into(staff_id), soci::into(staff_name), soci::into(type),
        soci::into(at), soci::into(original, original_ind), soci::into(adjusted_by, adjusted_ind),
-       soci::use(org_id), soci::use(shift_id));
+       soci::use(org_id), soci::use(key));
   st.execute();
-  std::string out = "[";
-  bool first = true;
+  int n = 0;
   while (st.fetch()) {
-    if (!first) out.push_back(',');
-    first = false;
+    if (n++) out.push_back(',');
     out.append("{\"id\":");
     json_text::append_string(out, id);
     out.append(",\"staff_id\":");
@@ -97,7 +100,78 @@ std::string shift_clock_events_json(soci::session& sql, const std::string& org_i
     json_text::append_nullable(out, adjusted_ind == soci::i_ok ? &adjusted_by : nullptr);
     out.push_back('}');
   }
+  return n;
+}
+
+}  // namespace
+
+std::string shift_clock_events_json(soci::session& sql, const std::string& org_id,
+                                    const std::string& shift_id) {
+  std::string out = "[";
+  append_clock_events(sql, org_id, shift_id, "e.shift_id = :key", out);
   out.push_back(']');
+  return out;
+}
+
+std::string clock_event_json(soci::session& sql, const std::string& org_id,
+                             const std::string& event_id) {
+  std::string out;
+  append_clock_events(sql, org_id, event_id, "e.id = :key", out);
+  return out;
+}
+
+std::optional<std::string> status_from_clock(const std::string& status, const ClockProgress& p) {
+  if (status == kDraft || status == kCancelled) return std::nullopt;
+  std::string wanted;
+  if (!p.any_clock_in) {
+    if (status != kInProgress && status != kCompleted) return std::nullopt;
+    wanted = kPublished;
+  } else {
+    wanted = !p.anyone_in && p.all_expected_out ? kCompleted : kInProgress;
+  }
+  if (wanted == status) return std::nullopt;
+  return wanted;
+}
+
+ClockProgress clock_progress(soci::session& sql, const std::string& org_id,
+                             const std::string& shift_id) {
+  struct Person {
+    bool clocked_in = false;  // has a clock-in on the shift
+    bool in = false;          // the latest event leaves them in
+  };
+  std::map<std::string, Person> people;
+  {
+    std::string staff_id, type;
+    soci::statement st =
+        (sql.prepare << std::string("SELECT e.staff_id, e.event_type FROM clock_events e "
+                                    "WHERE e.org_id = :org AND e.shift_id = :shift "
+                                    "ORDER BY ") +
+                            kClockEventOrder,
+         soci::into(staff_id), soci::into(type), soci::use(org_id), soci::use(shift_id));
+    st.execute();
+    while (st.fetch()) {
+      auto& p = people[staff_id];
+      if (type == kClockIn) p.clocked_in = true;
+      p.in = !is_clock_out_type(type);
+    }
+  }
+  ClockProgress out;
+  for (const auto& [id, p] : people) {
+    if (p.clocked_in) out.any_clock_in = true;
+    if (p.in) out.anyone_in = true;
+  }
+  out.all_expected_out = true;
+  std::string staff_id;
+  soci::statement st =
+      (sql.prepare << "SELECT a.staff_id FROM shift_assignments a WHERE a.org_id = :org "
+                      "AND a.shift_id = :shift AND NOT EXISTS (SELECT 1 FROM shift_no_shows n "
+                      "WHERE n.shift_id = a.shift_id AND n.staff_id = a.staff_id)",
+       soci::into(staff_id), soci::use(org_id), soci::use(shift_id));
+  st.execute();
+  while (st.fetch()) {
+    const auto it = people.find(staff_id);
+    if (it == people.end() || !it->second.clocked_in || it->second.in) out.all_expected_out = false;
+  }
   return out;
 }
 

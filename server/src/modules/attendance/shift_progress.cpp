@@ -1,0 +1,26 @@
+#include "modules/attendance/shift_progress.hpp"
+
+#include "modules/scheduling/clock_events.hpp"
+#include "modules/scheduling/shift_json.hpp"
+#include "modules/scheduling/shift_rows.hpp"
+
+namespace tandor::attendance {
+
+void refresh_shift_status(soci::session& sql, const std::string& org_id,
+                          const std::string& shift_id, const AuditActor& actor, EpochMs now) {
+  auto shift = scheduling::find_shift(sql, org_id, shift_id);
+  if (!shift) return;
+  const auto wanted = scheduling::status_from_clock(
+      shift->status, scheduling::clock_progress(sql, org_id, shift_id));
+  if (!wanted) return;
+  const auto before = scheduling::shift_audit_json(*shift);
+  shift->status = *wanted;
+  shift->updated_at = now;
+  scheduling::update_shift(sql, *shift);
+  record_audit(
+      sql,
+      {org_id, actor, "updated", "shifts", shift_id, before, scheduling::shift_audit_json(*shift)},
+      now);
+}
+
+}  // namespace tandor::attendance
