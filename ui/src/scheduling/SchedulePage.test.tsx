@@ -109,7 +109,7 @@ describe('SchedulePage', () => {
     expect(button('Week').getAttribute('aria-pressed')).toBe('true')
     // The board gets the loaded shifts, their staff and the split marks.
     await waitFor(() => expect(card('s1')).not.toBeNull())
-    expect(card('s2')?.textContent).toContain('⫲')
+    expect(card('s2')?.querySelector('[aria-label="Split into service segments"]')).not.toBeNull()
   })
 
   it('opens the detail panel from a board card', async () => {

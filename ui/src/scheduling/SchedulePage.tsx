@@ -132,7 +132,7 @@ export function SchedulePage() {
   const openEditorForDate = useCallback((date: string) => setEditorDay(parseISO(date)), [])
 
   return (
-    <div className="page schedule-page">
+    <div className={selected === null ? 'page schedule-page' : 'page schedule-page has-side-panel'}>
       <SchedulePageHeader
         view={view}
         onViewChange={setView}

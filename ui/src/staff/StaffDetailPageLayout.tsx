@@ -49,7 +49,7 @@ export function DetailPageLayout({ side, loadShifts, subtitleFor }: DetailPageLa
   const shown = selected === null ? null : (shifts.find((s) => s.id === selected.id) ?? selected)
 
   return (
-    <div className="page detail-page">
+    <div className={shown === null ? 'page detail-page' : 'page detail-page has-side-panel'}>
       <aside className="detail-side">
         {side}
         <DetailSection title="This week">

@@ -120,7 +120,8 @@ describe('WeekBoard', () => {
     // A shift with two staff shows a card in each row, on its day.
     expect(card('ann', 'pair').closest('[data-date]')?.getAttribute('data-date')).toBe('2026-03-02')
     expect(card('bob', 'pair').textContent).toBe('9:00am–5:00pmAda Client')
-    expect(card('open', 'open').textContent).toBe('10:00am–6:00pm ⫲')
+    expect(card('open', 'open').textContent).toBe('10:00am–6:00pm')
+    expect(card('open', 'open').querySelector('[role="img"]')?.getAttribute('aria-label')).toBe('Split into service segments')
     expect(within(card('open', 'open')).getByTitle('Split into service segments')).toBeTruthy()
     expect(card('ann', 'series').textContent).toBe('8:00am–4:00pm ↻● In progress')
     expect(card('bob', 'done').textContent).toBe('9:00am–5:00pm✓ Completed')

@@ -1,7 +1,8 @@
 import { memo, type DragEvent, type KeyboardEvent } from 'react'
+import { Split } from 'lucide-react'
 import { shiftStatusTone } from '../labels'
 import type { Shift } from '../types'
-import { cardStatusText, cardTimeText, SPLIT_MARK, SPLIT_TITLE } from './cardText'
+import { cardStatusText, cardTimeText, SPLIT_TITLE } from './cardText'
 import { cardHeightPx, cardLineCount } from './rowLayout'
 
 interface WeekBoardCardProps {
@@ -65,7 +66,12 @@ export const WeekBoardCard = memo(function WeekBoardCard({
       {/* A narrow column cuts the line; the title keeps it whole on hover. */}
       <div className="week-board-card-line strong" title={timeText}>
         {timeText}
-        {split && <span title={SPLIT_TITLE}>{SPLIT_MARK}</span>}
+        {split && (
+          // An icon, not a character: no common font draws a split sign.
+          <span className="week-board-split-mark" role="img" aria-label={SPLIT_TITLE} title={SPLIT_TITLE}>
+            <Split size={11} aria-hidden />
+          </span>
+        )}
       </div>
       {clientName && <div className="week-board-card-line">{clientName}</div>}
       {status !== null && <div className="week-board-card-line">{status}</div>}

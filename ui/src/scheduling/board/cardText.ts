@@ -13,7 +13,6 @@ export function cardTimeText(shift: Shift): string {
   return `${wallTimeText(start)}–${wallTimeText(end)}${zoneSuffix(zone, Date.parse(shift.start_at))}${series}`
 }
 
-export const SPLIT_MARK = ' ⫲'
 export const SPLIT_TITLE = 'Split into service segments'
 
 /** The status line of a card, or null for states without one. */
