@@ -385,8 +385,8 @@ describe('the schedule', () => {
       for (const id of drawn) assert.ok(theirs.some((s) => s.id === id), `block ${id} is not one of their shifts`)
 
       await block.click()
-      const summary = page.getByRole('complementary', { name: 'Shift summary' })
-      await expectVisible(summary)
-      await expectVisible(summary.getByRole('heading', { level: 2 }))
+      const panel = page.getByRole('complementary', { name: 'Shift details' })
+      await expectVisible(panel)
+      await expectVisible(panel.getByRole('heading', { level: 2 }))
     }))
 })
