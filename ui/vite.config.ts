@@ -1,5 +1,6 @@
 import { defineConfig } from 'vite'
 import react from '@vitejs/plugin-react'
+import { fileURLToPath } from 'node:url'
 
 // The desktop host and the server embed everything in dist: index.html, the
 // entry script and style sheet, the route chunks loaded on demand (pages and
@@ -20,5 +21,13 @@ export default defineConfig({
     sourcemap: false,
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
+    // Two pages: the office app at / and the staff members' phone app at
+    // /staff/, each with its own entry so neither loads the other's code.
+    rolldownOptions: {
+      input: {
+        main: fileURLToPath(new URL('./index.html', import.meta.url)),
+        staff: fileURLToPath(new URL('./staff/index.html', import.meta.url)),
+      },
+    },
   },
 })

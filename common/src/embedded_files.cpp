@@ -40,7 +40,12 @@ const EmbeddedFile* resolve_embedded(std::span<const EmbeddedFile> table,
   if (!path.empty()) {
     if (const auto* file = find_embedded(table, path)) return file;
     if (const auto* file = find_embedded(table, path + ".html")) return file;
-    if (const auto* file = find_embedded(table, path + "/index.html")) return file;
+    // A folder's own page only when asked for as a folder ("/staff/"): without
+    // the slash, and below it, a name is a route of the main app ("/staff" is
+    // the office's Staff page, "/staff/{id}" a staff member's).
+    if (request_path.ends_with('/')) {
+      if (const auto* file = find_embedded(table, path + "/index.html")) return file;
+    }
   }
   return find_embedded(table, kIndexPath);
 }

@@ -41,9 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"/assets/missing.js", "/index.html"},
                       // path + ".html", then path + "/index.html".
                       ResolveCase{"/docs", "/docs.html"}, ResolveCase{"/docs/", "/docs.html"},
-                      ResolveCase{"docs", "/docs.html"}, ResolveCase{"/guide", "/guide/index.html"},
+                      ResolveCase{"docs", "/docs.html"},
+                      // A folder's page answers only a folder request; the
+                      // name alone, and anything below it, is a main-app route.
                       ResolveCase{"/guide/", "/guide/index.html"},
                       ResolveCase{"/guide/index.html", "/guide/index.html"},
+                      ResolveCase{"/guide", "/index.html"},
+                      ResolveCase{"/guide/chapter", "/index.html"},
+                      ResolveCase{"/guide/chapter/2/", "/index.html"},
+                      ResolveCase{"/guide/missing.js", "/index.html"},
+                      ResolveCase{"/assets/sub/missing.js", "/index.html"},
                       // Lookups are exact: dot segments and case changes reach nothing else.
                       ResolveCase{"/../etc/passwd", "/index.html"},
                       ResolveCase{"/assets/../docs.html", "/index.html"},
@@ -61,6 +68,22 @@ TEST(ResolveEmbedded, NothingWhenIndexIsMissing) {
   EXPECT_EQ(resolve_embedded(table, "/favicon.svg"), &table[0]);
   EXPECT_EQ(resolve_embedded(table, "/guide"), &table[1]);
   EXPECT_EQ(resolve_embedded(std::span<const EmbeddedFile>(), "/"), nullptr);
+}
+
+TEST(ResolveEmbedded, StaffAppOnlyAtItsFolder) {
+  constexpr std::array<EmbeddedFile, 3> table{{
+      {"/index.html", "text/html; charset=utf-8", "x", 1},
+      {"/staff/index.html", "text/html; charset=utf-8", "x", 1},
+      {"/staff/logo.svg", "image/svg+xml", "x", 1},
+  }};
+  EXPECT_EQ(resolve_embedded(table, "/staff/"), &table[1]);
+  EXPECT_EQ(resolve_embedded(table, "/staff/logo.svg"), &table[2]);
+  // The office's Staff page and its staff detail pages survive a reload.
+  EXPECT_EQ(resolve_embedded(table, "/staff"), &table[0]);
+  EXPECT_EQ(resolve_embedded(table, "/staff/3f2b6c1e-0000-4000-8000-000000000001"), &table[0]);
+  EXPECT_EQ(resolve_embedded(table, "/staffing"), &table[0]);
+  // Dot segments are plain text: they reach only files that the table names.
+  EXPECT_EQ(resolve_embedded(table, "/staff/../index.html"), &table[0]);
 }
 
 TEST(FindEmbedded, MatchesWholePathsOnly) {

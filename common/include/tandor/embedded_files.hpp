@@ -28,8 +28,10 @@ const EmbeddedFile* find_embedded(std::span<const EmbeddedFile> table, std::stri
 // The file that answers a request path (without its query string):
 //  - the path gets exactly one leading "/" and loses one trailing "/";
 //  - an empty path means "/index.html";
-//  - a path not in the table is tried as path + ".html", then path + "/index.html",
-//    and is finally answered with "/index.html", so the UI's own routes survive a reload.
+//  - a path not in the table is tried as path + ".html", then, only when it was
+//    asked for as a folder (a trailing "/": "/staff/"), as path + "/index.html",
+//    and is finally answered with "/index.html", so the main app's own routes
+//    ("/staff", "/staff/{id}") survive a reload.
 // nullptr only when even "/index.html" is missing. Lookups are exact matches, so
 // dot segments such as "/../x" never reach anything outside the table.
 const EmbeddedFile* resolve_embedded(std::string_view request_path);

@@ -1,0 +1,49 @@
+import { describe, expect, it } from 'vitest'
+import { clockActions, clockStateText, isFenced } from './clockActions'
+import type { ClockState } from './types'
+
+const START = '2026-12-16T14:00:00.000Z'
+const END = '2026-12-16T22:00:00.000Z'
+const at = (iso: string) => new Date(iso)
+
+describe('clockActions', () => {
+  it.each<[string, ClockState, string, string, boolean, string[]]>([
+    ['out, an hour before the start', 'out', 'published', '2026-12-16T13:00:00.000Z', false, ['clock_in']],
+    ['out, exactly two hours before', 'out', 'published', '2026-12-16T12:00:00.000Z', false, ['clock_in']],
+    ['out, more than two hours before', 'out', 'published', '2026-12-16T11:59:00.000Z', false, []],
+    ['out, during the shift', 'out', 'in_progress', '2026-12-16T15:00:00.000Z', true, ['clock_in']],
+    ['out, after the end', 'out', 'published', END, false, []],
+    ['out, cancelled shift', 'out', 'cancelled', '2026-12-16T15:00:00.000Z', false, []],
+    ['out, completed shift', 'out', 'completed', '2026-12-16T15:00:00.000Z', false, []],
+    ['out, draft shift', 'out', 'draft', '2026-12-16T15:00:00.000Z', false, []],
+    ['in, breaks off', 'in', 'in_progress', '2026-12-16T15:00:00.000Z', false, ['clock_out']],
+    ['in, breaks on', 'in', 'in_progress', '2026-12-16T15:00:00.000Z', true, ['break_start', 'clock_out']],
+    ['in, long after the end (late clock-out)', 'in', 'in_progress', '2026-12-17T03:00:00.000Z', false, ['clock_out']],
+    ['on a break', 'on_break', 'in_progress', '2026-12-16T15:00:00.000Z', true, ['break_end']],
+  ])('%s', (_name, clock_state, status, now, breaks, expected) => {
+    const actions = clockActions({ clock_state, status, start_at: START, end_at: END }, at(now), breaks)
+    expect(actions.map((a) => a.type)).toEqual(expected)
+  })
+
+  it('labels the buttons and their busy states', () => {
+    const [action] = clockActions({ clock_state: 'out', status: 'published', start_at: START, end_at: END }, at(START), false)
+    expect(action).toEqual({ type: 'clock_in', label: 'Clock in', busyLabel: 'Clocking in…' })
+  })
+})
+
+describe('clock state words and fencing', () => {
+  it.each<[ClockState, string | null]>([
+    ['out', null],
+    ['in', 'Clocked in'],
+    ['on_break', 'On break'],
+  ])('%s', (state, text) => expect(clockStateText(state)).toBe(text))
+
+  it('fences clocking in and out, never breaks', () => {
+    expect([isFenced('clock_in'), isFenced('clock_out'), isFenced('break_start'), isFenced('break_end')]).toEqual([
+      true,
+      true,
+      false,
+      false,
+    ])
+  })
+})
