@@ -35,7 +35,9 @@
 #include "jobs/job_runner.hpp"
 #include "mail/mailer.hpp"
 #include "modules/admin/routes.hpp"
+#include "modules/attendance/attendance_scan.hpp"
 #include "modules/attendance/routes.hpp"
+#include "modules/attendance/scan_test_route.hpp"
 #include "modules/auth/routes.hpp"
 #include "modules/catalog/routes.hpp"
 #include "modules/clients/routes.hpp"
@@ -44,6 +46,7 @@
 #include "modules/geocode/routes.hpp"
 #include "modules/locations/routes.hpp"
 #include "modules/permissions/routes.hpp"
+#include "modules/requests/routes.hpp"
 #include "modules/scheduling/routes.hpp"
 #include "modules/scheduling/series_bench.hpp"
 #include "modules/scheduling/series_jobs.hpp"
@@ -75,8 +78,9 @@ int serve(const Settings& s) {
   const Clock& clock = s.test_clock ? static_cast<const Clock&>(test_clock) : system_clock;
   if (s.test_clock) spdlog::warn("test clock enabled: POST /api/test/clock can move time");
 
-  // One session more than the workers for the job runner's thread.
-  auto db = open_database(s, s.workers + 2);
+  // Sessions beyond the workers' for the job runner's and the attendance
+  // scan's threads.
+  auto db = open_database(s, s.workers + 3);
   TokenService tokens(load_or_create_secret(*db, clock, "token_signing_key"), clock,
                       s.token_days * 24 * 3600);
   OneTimeCodes codes(*db, clock, load_or_create_secret(*db, clock, "code_hash_key"));
@@ -111,7 +115,12 @@ int serve(const Settings& s) {
   settings::register_routes(router, *db, access, clock);
   scheduling::register_routes(router, {*db, access, clock, job_queue});
   attendance::register_routes(router, *db, clock);
-  if (s.test_clock) testing::register_routes(router, test_clock);
+  requests::register_routes(router, *db, clock);
+  attendance::AttendanceScanner attendance_scan(*db, clock, {});
+  if (s.test_clock) {
+    testing::register_routes(router, test_clock);
+    attendance::register_scan_test_route(router, attendance_scan);
+  }
 
   RequestAuthenticator authenticator(*db, tokens);
   RouteAuthorizer authorizer(access);
@@ -136,12 +145,17 @@ int serve(const Settings& s) {
   if (s.run_jobs) {
     job_queue.set_waker([&job_runner] { job_runner.wake(); });
     job_runner.start();
+    // Under the test clock, tests run the scan's passes themselves (POST
+    // /api/test/attendance-scan), so no pass lands between a test's
+    // before-and-after reads of the database.
+    if (!s.test_clock) attendance_scan.start();
   } else {
     spdlog::info("jobs: not run on this instance (--run-jobs false)");
   }
   spdlog::info("Tandor Scheduling server listening on http://{}:{}", host, ep.port());
   server.run();
   job_queue.set_waker(nullptr);
+  attendance_scan.stop();
   job_runner.stop();
   spdlog::info("server stopped");
   return 0;

@@ -75,6 +75,13 @@ void AccessControl::require(const Principal& who, const std::string& key) const 
   throw forbidden(fmt::format("Your role does not have the permission \"{}\".", k ? k->label : key));
 }
 
+void AccessControl::require_any(const Principal& who, const std::vector<std::string>& keys) const {
+  for (const auto& key : keys) {
+    if (can(who, key)) return;
+  }
+  if (!keys.empty()) require(who, keys.front());
+}
+
 void AccessControl::require_rank(const Principal& who, const std::string& role) const {
   if (role_rank(who.role) >= role_rank(role)) return;
   throw forbidden("Your role does not allow this action.");

@@ -27,6 +27,8 @@ class AccessControl {
 
   // Throws a 403 ApiError naming the permission when the caller's role lacks it.
   void require(const Principal& who, const std::string& key) const;
+  // Throws a 403 ApiError naming the first key when the role holds none of them.
+  void require_any(const Principal& who, const std::vector<std::string>& keys) const;
   // Throws a 403 ApiError when the caller's role ranks below `role`.
   void require_rank(const Principal& who, const std::string& role) const;
   bool can(const Principal& who, const std::string& key) const;

@@ -6,7 +6,7 @@ void RouteAuthorizer::authorize(const RequestContext& ctx,
                                 const RouteRequirement& requirement) const {
   if (requirement.access != Access::org_user) return;
   if (!requirement.min_role.empty()) access_.require_rank(ctx.user(), requirement.min_role);
-  if (!requirement.permission_key.empty()) access_.require(ctx.user(), requirement.permission_key);
+  if (!requirement.permission_keys.empty()) access_.require_any(ctx.user(), requirement.permission_keys);
 }
 
 }  // namespace tandor

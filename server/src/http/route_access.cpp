@@ -23,9 +23,13 @@ RouteRequirement requirement_from(const std::string& word) {
     return {Access::org_user, role, {}};
   }
   if (word.rfind("key:", 0) == 0) {
-    const auto key = word.substr(4);
-    if (!find_permission(key)) throw std::invalid_argument("unknown permission key " + key);
-    return {Access::org_user, {}, key};
+    // "key:a|b": any one of the keys will do.
+    std::vector<std::string> keys;
+    for (const auto& key : split(word.substr(4), '|')) {
+      if (!find_permission(key)) throw std::invalid_argument("unknown permission key " + key);
+      keys.push_back(key);
+    }
+    return {Access::org_user, {}, std::move(keys)};
   }
   throw std::invalid_argument("unknown requirement " + word);
 }

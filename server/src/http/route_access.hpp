@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tandor {
 
@@ -18,8 +19,11 @@ enum class Access { open, org_user, admin, staff_user };
 
 struct RouteRequirement {
   Access access = Access::open;
-  std::string min_role;        // org_user routes: the lowest role allowed, or empty
-  std::string permission_key;  // org_user routes: the key the role must hold, or empty
+  std::string min_role;  // org_user routes: the lowest role allowed, or empty
+  // org_user routes: the role must hold at least one of these keys; empty
+  // means no key is needed. Two keys when two screens reach one action under
+  // different permissions (manual clock calls: staff managers and shift editors).
+  std::vector<std::string> permission_keys;
 };
 
 class RouteAccessTable {

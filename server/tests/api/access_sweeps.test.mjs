@@ -49,7 +49,7 @@ describe('access sweeps', () => {
     }
     for (const [name, other] of [['A', 'B'], ['B', 'A']]) {
       const o = orgs[name];
-      o.fixture = await buildFixture(o.c, { orgId: o.owner.org_id, now, inviteeEmail: orgs[other].owner.email });
+      o.fixture = await buildFixture(o.c, { orgId: o.owner.org_id, now, inviteeEmail: orgs[other].owner.email, server });
       await waitForJob(o.c, o.fixture.jobId);
       o.emails = {};
       for (const role of ['manager', 'scheduler', 'office_user']) {
@@ -75,21 +75,25 @@ describe('access sweeps', () => {
       }
     }
 
+    // Routes by their key requirement; "key:a|b" lets a role with either key in.
     const keyed = new Map();
     for (const r of officeRoutes.filter((r) => r.requirement.startsWith('key:'))) {
-      const key = r.requirement.slice(4);
-      keyed.set(key, [...(keyed.get(key) ?? []), r]);
+      const keys = r.requirement.slice(4);
+      keyed.set(keys, [...(keyed.get(keys) ?? []), r]);
     }
 
-    for (const [key, routes] of keyed) {
-      it(`refuses a role without ${key} and allows a role with only ${key}`, async () => {
-        await setRow('scheduler', PERMISSION_KEYS.filter((k) => k !== key));
-        await setRow('office_user', [key]);
-        for (const r of routes) {
-          const refused = await call(a().scheduler, r.method, await REQUESTS[routeName(r)](a().fixture));
-          assert.equal(refused.status, 403, `${routeName(r)} without ${key}: ${refused.text}`);
-          const allowed = await call(a().office_user, r.method, await REQUESTS[routeName(r)](a().fixture));
-          assert.ok(allowed.status >= 200 && allowed.status < 300, `${routeName(r)} with only ${key}: ${allowed.status} ${allowed.text}`);
+    for (const [anyOf, routes] of keyed) {
+      const keys = anyOf.split('|');
+      it(`refuses a role without ${keys.join(' or ')} and allows a role with only ${keys.join(' or only ')}`, async () => {
+        await setRow('scheduler', PERMISSION_KEYS.filter((k) => !keys.includes(k)));
+        for (const only of keys) {
+          await setRow('office_user', [only]);
+          for (const r of routes) {
+            const refused = await call(a().scheduler, r.method, await REQUESTS[routeName(r)](a().fixture));
+            assert.equal(refused.status, 403, `${routeName(r)} without ${anyOf}: ${refused.text}`);
+            const allowed = await call(a().office_user, r.method, await REQUESTS[routeName(r)](a().fixture));
+            assert.ok(allowed.status >= 200 && allowed.status < 300, `${routeName(r)} with only ${only}: ${allowed.status} ${allowed.text}`);
+          }
         }
       });
     }

@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { uniqueEmail } from './harness.mjs';
 import { DAY, HOUR, iso } from './schedule_fixtures.mjs';
 import { ok } from './staff_fixtures.mjs';
+import { plantClaim, plantSwap, plantTimeOff, utcDate } from './request_rows.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const STRONG_PASSWORD = 'Sweep-pass-2026!';
@@ -33,9 +34,10 @@ const unique = (label) => `${label} ${process.pid}-${++counter}`;
 
 // An organisation's records, made by its owner client `c` (staff_fixtures
 // client()). `now` is the server's clock; `inviteeEmail` the proven address
-// of an account outside the organisation, for invitations.
-export async function buildFixture(c, { orgId, now, inviteeEmail }) {
-  const f = { c, orgId, now, inviteeEmail };
+// of an account outside the organisation, for invitations; `server` the test
+// server, for requests staff make (planted in its database).
+export async function buildFixture(c, { orgId, now, inviteeEmail, server }) {
+  const f = { c, orgId, now, inviteeEmail, server };
   Object.assign(f, fixtureHelpers(f));
   f.skill = ok(await c.post('/api/skills', { name: unique('Skill') }), 201);
   f.serviceType = ok(await c.post('/api/service-types', { name: unique('Service') }), 201);
@@ -109,6 +111,22 @@ export const REQUESTS = {
   'PUT /api/settings/work-settings': async () => ({
     path: '/api/settings/work-settings',
     body: { weekly_hours_limit: 40, overtime_multiplier: 1.5, breaks_enabled: false },
+  }),
+  'GET /api/settings/notifications': async () => ({ path: '/api/settings/notifications' }),
+  'PUT /api/settings/notifications': async () => ({
+    path: '/api/settings/notifications',
+    body: { settings: [{ alert_type: 'overdue', enabled: true, offset_minutes: 10 }] },
+  }),
+  'GET /api/settings/mobile': async () => ({ path: '/api/settings/mobile' }),
+  'PUT /api/settings/mobile': async () => ({
+    path: '/api/settings/mobile',
+    body: {
+      mobile_clock_enabled: true,
+      mobile_availability_enabled: true,
+      mobile_time_off_enabled: true,
+      geofence_enabled: false,
+      geofence_radius_meters: 150,
+    },
   }),
   'GET /api/settings/shift-policy': async () => ({ path: '/api/settings/shift-policy' }),
   'PUT /api/settings/shift-policy': async () => ({
@@ -273,4 +291,55 @@ export const REQUESTS = {
     return { path: `/api/clock-events/${event.id}/adjust`, body: { new_time: iso(Date.parse(event.occurred_at) - 60_000) } };
   },
   'DELETE /api/clock-events/{id}': async (f) => ({ path: `/api/clock-events/${(await f.clockedIn()).id}` }),
+
+  // Reviews and removals take a fresh flag each time.
+  'GET /api/no-shows': async () => ({ path: '/api/no-shows?resolution=pending' }),
+  'GET /api/no-shows/summary': async () => ({ path: '/api/no-shows/summary' }),
+  'GET /api/attendance/late': async () => ({ path: '/api/attendance/late' }),
+  'POST /api/no-shows/{id}/resolve': async (f) => ({
+    path: `/api/no-shows/${await markedNoShow(f)}/resolve`,
+    body: { resolution: 'excused', note: 'Agreed cover' },
+  }),
+  'DELETE /api/no-shows/{id}': async (f) => ({ path: `/api/no-shows/${await markedNoShow(f)}` }),
+
+  // Decisions take a fresh staff-made request each time.
+  'GET /api/swap-requests': async () => ({ path: '/api/swap-requests' }),
+  'POST /api/swap-requests/{id}/approve': async (f) => ({ path: `/api/swap-requests/${await plantedSwap(f)}/approve` }),
+  'POST /api/swap-requests/{id}/reject': async (f) => ({ path: `/api/swap-requests/${await plantedSwap(f)}/reject` }),
+  'GET /api/claims': async () => ({ path: '/api/claims?status=pending' }),
+  'POST /api/claims/{id}/approve': async (f) => ({ path: `/api/claims/${await plantedClaim(f)}/approve` }),
+  'POST /api/claims/{id}/decline': async (f) => ({ path: `/api/claims/${await plantedClaim(f)}/decline` }),
+  'GET /api/time-off': async () => ({ path: '/api/time-off' }),
+  'POST /api/time-off/{id}/approve': async (f) => ({ path: `/api/time-off/${await plantedTimeOff(f)}/approve`, body: { manager_note: null } }),
+  'POST /api/time-off/{id}/decline': async (f) => ({ path: `/api/time-off/${await plantedTimeOff(f)}/decline`, body: { manager_note: null } }),
 };
+
+// The flag of a fresh person marked as a no-show on a fresh started shift.
+async function markedNoShow(f) {
+  const shift = await f.newShift(-1);
+  const staff = await f.newStaff();
+  ok(await f.c.post(`/api/shifts/${shift.id}/assignments`, { staff_id: staff.id }));
+  ok(await f.c.post(`/api/shifts/${shift.id}/no-show`, { staff_id: staff.id }));
+  const flags = ok(await f.c.get('/api/no-shows?resolution=pending'));
+  return flags.find((m) => m.shift_id === shift.id).id;
+}
+
+// A pending claim by a fresh person on a fresh open shift.
+async function plantedClaim(f) {
+  const shift = await f.newShift(6, { open_for_pickup: true });
+  return plantClaim(f.server, f.orgId, { shiftId: shift.id, staffId: (await f.newStaff()).id });
+}
+
+// A swap of a fresh shift held by a fresh person, accepted by another.
+async function plantedSwap(f) {
+  const shift = await f.newShift(6);
+  const requester = await f.newStaff();
+  ok(await f.c.post(`/api/shifts/${shift.id}/assignments`, { staff_id: requester.id }));
+  const target = await f.newStaff();
+  return plantSwap(f.server, f.orgId, { shiftId: shift.id, requesterId: requester.id, targetId: target.id, status: 'accepted_by_staff' });
+}
+
+async function plantedTimeOff(f) {
+  const day = utcDate(f.now + 10 * DAY);
+  return plantTimeOff(f.server, f.orgId, { staffId: (await f.newStaff()).id, start: day });
+}

@@ -13,23 +13,27 @@ const char* kTable =
     "GET\t/api/app-version\topen\n"
     "\n"
     "DELETE\t/api/shifts/{id}\tkey:shifts.cancel\n"
+    "POST\t/api/clock-admin/in\tkey:shifts.edit|staff.manage\n"
     "POST\t/api/users\trank:owner\n"
     "GET\t/api/shifts/{id}\tuser\n";
 
 TEST(RouteAccessTable, ReadsEveryKindOfRequirement) {
   const auto t = RouteAccessTable::parse(kTable);
-  EXPECT_EQ(t.size(), 4u);
+  EXPECT_EQ(t.size(), 5u);
   const auto* del = t.find("DELETE", "/api/shifts/{id}");
   ASSERT_TRUE(del);
   EXPECT_EQ(del->access, Access::org_user);
-  EXPECT_EQ(del->permission_key, "shifts.cancel");
+  EXPECT_EQ(del->permission_keys, std::vector<std::string>{"shifts.cancel"});
+  EXPECT_EQ(t.find("POST", "/api/clock-admin/in")->permission_keys,
+            (std::vector<std::string>{"shifts.edit", "staff.manage"}));
   EXPECT_EQ(t.find("POST", "/api/users")->min_role, "owner");
   EXPECT_EQ(t.find("GET", "/api/app-version")->access, Access::open);
   EXPECT_EQ(t.find("PUT", "/api/shifts/{id}"), nullptr);
 }
 
 TEST(RouteAccessTable, RefusesMalformedRows) {
-  for (const char* bad : {"GET\t/api/x\n", "GET\t/api/x\tkey:shifts.delete\n", "GET\t/api/x\trank:admin\n",
+  for (const char* bad : {"GET\t/api/x\n", "GET\t/api/x\tkey:shifts.delete\n",
+                          "GET\t/api/x\tkey:shifts.edit|shifts.delete\n", "GET\t/api/x\tkey:shifts.edit|\n", "GET\t/api/x\trank:admin\n",
                           "GET\t/api/x\teveryone\n", "GET\t/api/x\tuser\nGET\t/api/x\topen\n"}) {
     EXPECT_THROW(RouteAccessTable::parse(bad), std::invalid_argument) << bad;
   }
@@ -42,7 +46,8 @@ TEST(RouteAccessTable, RouterRefusesRoutesMissingOrDisagreeing) {
   Router r(t);
   auto h = [](RequestContext&) { return Reply::no_content(); };
   r.add("DELETE", "/api/shifts/{id}", Access::org_user, h);
-  EXPECT_EQ(r.match("DELETE", "/api/shifts/s1")->route->requirement.permission_key, "shifts.cancel");
+  EXPECT_EQ(r.match("DELETE", "/api/shifts/s1")->route->requirement.permission_keys,
+            std::vector<std::string>{"shifts.cancel"});
   EXPECT_THROW(r.add("PUT", "/api/shifts/{id}", Access::org_user, h), std::logic_error);
   EXPECT_THROW(r.add("POST", "/api/users", Access::open, h), std::logic_error);
 }

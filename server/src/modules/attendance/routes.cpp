@@ -93,6 +93,8 @@ void register_routes(Router& router, Database& db, const Clock& clock) {
                spdlog::info("attendance: user {} deleted clock event {}", who.user_id, id);
                return Reply::json({{"ok", true}});
              });
+
+  register_missed_shift_routes(router, db, clock);
 }
 
 }  // namespace tandor::attendance

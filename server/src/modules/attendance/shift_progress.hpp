@@ -1,6 +1,7 @@
 // Keeps a shift's status in step with its clock events (in_progress on the
 // first clock-in, completed once everyone expected is out again), inside the
-// caller's transaction, with an audit entry when it changes.
+// caller's transaction, with an audit entry when it changes. Missed-shift
+// flags of people who have clocked in on the shift are deleted first.
 #pragma once
 
 #include <soci/session.h>

@@ -188,9 +188,11 @@ void write_schedule(soci::session& sql, const std::string& org_id, const std::st
   }
   if (!m_shifts.empty()) {
     Texts orgs(m_shifts.size(), org_id);
-    sql << "INSERT INTO shift_no_shows (shift_id, staff_id, org_id, note, flagged_by, created_at) "
-           "VALUES (:shift, :staff, :org, :note, NULL, :t)",
-        soci::use(m_shifts), soci::use(m_staff), soci::use(orgs), soci::use(m_notes),
+    Texts ids;
+    for (size_t i = 0; i < m_shifts.size(); ++i) ids.push_back(new_uuid());
+    sql << "INSERT INTO shift_no_shows (id, shift_id, staff_id, org_id, note, flagged_by, created_at) "
+           "VALUES (:id, :shift, :staff, :org, :note, NULL, :t)",
+        soci::use(ids), soci::use(m_shifts), soci::use(m_staff), soci::use(orgs), soci::use(m_notes),
         soci::use(m_at);
   }
 }

@@ -12,6 +12,7 @@
 #include "modules/scheduling/shift_input.hpp"
 #include "modules/scheduling/shift_json.hpp"
 #include "modules/scheduling/shift_rows.hpp"
+#include "util/ids.hpp"
 #include "util/text.hpp"
 
 namespace tandor::scheduling {
@@ -122,10 +123,11 @@ void mark_no_show(Database& db, const Principal& who, const std::string& shift_i
     std::string note_value = note.value_or("");
     soci::indicator note_ind = note ? soci::i_ok : soci::i_null;
     long long at = now;
-    sql << "INSERT INTO shift_no_shows (shift_id, staff_id, org_id, note, flagged_by, created_at) "
-           "VALUES (:shift, :staff, :org, :note, :by, :at)",
-        soci::use(shift_id), soci::use(staff_id), soci::use(org), soci::use(note_value, note_ind),
-        soci::use(who.user_id), soci::use(at);
+    const auto flag_id = new_uuid();
+    sql << "INSERT INTO shift_no_shows (id, shift_id, staff_id, org_id, note, flagged_by, created_at) "
+           "VALUES (:id, :shift, :staff, :org, :note, :by, :at)",
+        soci::use(flag_id), soci::use(shift_id), soci::use(staff_id), soci::use(org),
+        soci::use(note_value, note_ind), soci::use(who.user_id), soci::use(at);
 
     const auto before = shift_audit_json(*shift);
     if (shift->status != kMissed && !any_assigned_clocked_in(sql, org, shift_id)) {
