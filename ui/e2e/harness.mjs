@@ -93,7 +93,7 @@ export async function startServer({ extraArgs = [] } = {}) {
 export async function requireEmbeddedUi(baseUrl) {
   const response = await fetch(baseUrl + '/')
   const html = await response.text()
-  if (response.status !== 200 || !html.includes('<title>tandor-scheduling</title>') || !/\/assets\/index-[^"']+\.js/.test(html)) {
+  if (response.status !== 200 || !html.includes('<title>tandor-scheduling</title>') || !/\/assets\/[^"']+\.js/.test(html)) {
     throw new Error(
       `${serverBin} serves no built UI at / (status ${response.status}); ` +
         'configure with -DTANDOR_EMBED_UI=ON and rebuild',

@@ -108,12 +108,16 @@ void insert_event(soci::session& sql, ClockEventRow& e) {
   std::string shift = e.shift_id.value_or(""), device = e.device_id.value_or("");
   soci::indicator shift_i = e.shift_id ? soci::i_ok : soci::i_null;
   soci::indicator device_i = e.device_id ? soci::i_ok : soci::i_null;
+  double latitude = e.latitude.value_or(0), longitude = e.longitude.value_or(0);
+  soci::indicator latitude_i = e.latitude ? soci::i_ok : soci::i_null;
+  soci::indicator longitude_i = e.longitude ? soci::i_ok : soci::i_null;
   long long at = e.occurred_at, created = e.created_at;
   sql << "INSERT INTO clock_events (id, org_id, staff_id, shift_id, event_type, occurred_at, "
-         "device_id, recorded_order, created_at) VALUES (:id, :org, :staff, :shift, :type, :at, "
-         ":device, :ord, :created)",
+         "device_id, latitude, longitude, recorded_order, created_at) VALUES (:id, :org, :staff, "
+         ":shift, :type, :at, :device, :lat, :lon, :ord, :created)",
       soci::use(e.id), soci::use(e.org_id), soci::use(e.staff_id), soci::use(shift, shift_i),
-      soci::use(e.event_type), soci::use(at), soci::use(device, device_i), soci::use(order),
+      soci::use(e.event_type), soci::use(at), soci::use(device, device_i),
+      soci::use(latitude, latitude_i), soci::use(longitude, longitude_i), soci::use(order),
       soci::use(created);
 }
 

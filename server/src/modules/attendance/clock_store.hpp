@@ -39,6 +39,10 @@ struct ClockEventRow {
   std::optional<EpochMs> original_occurred_at;  // set once corrected
   std::optional<std::string> adjusted_by;       // user id of the last correction
   std::optional<std::string> device_id;         // none for events made in the office
+  // Where the phone was (decimal degrees), when the staff side sent it; never
+  // copied into audit entries or logs.
+  std::optional<double> latitude;
+  std::optional<double> longitude;
   long long recorded_order = 0;                 // 1, 2, 3… per person
   EpochMs created_at = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "http/json_fields.hpp"
 #include "modules/staff_app/service.hpp"
+#include "modules/staff_app/staff_side_routes.hpp"
 
 namespace tandor::staff_app {
 
@@ -73,6 +74,11 @@ void register_routes(Router& router, Database& db, const TokenService& tokens,
                return Reply::json(
                    to_json(parts->service.accept(ctx.staff_user(), ctx.params.at("id"))));
              });
+
+  register_shift_routes(router, db, clock);
+  register_request_routes(router, db, clock);
+  register_missed_routes(router, db, clock);
+  register_notification_routes(router, db, clock);
 }
 
 }  // namespace tandor::staff_app
