@@ -9,7 +9,7 @@ export function CounterCards({ label, counters }: CounterCardsProps) {
   return (
     <div className="counter-cards" role="group" aria-label={label}>
       {counters.map((counter) => (
-        <div key={counter.label} className={`counter-card ${counter.tone ?? ''}`} aria-label={counter.label}>
+        <div key={counter.label} className={`counter-card ${counter.tone ?? ''}`} role="group" aria-label={counter.label}>
           <div className="counter-value">{counter.value.toLocaleString()}</div>
           <div className="counter-label text-muted">{counter.label}</div>
         </div>

@@ -139,7 +139,7 @@ export function RequestsPage() {
       <div className="requests-header">
         <h1 className="page-title">Requests</h1>
         {counts.total > 0 && (
-          <span className="requests-badge" aria-label={`${counts.total} awaiting a decision`}>
+          <span className="requests-badge" role="img" aria-label={`${counts.total} awaiting a decision`}>
             {counts.total}
           </span>
         )}
