@@ -66,7 +66,8 @@ TEST(ResolveEmbedded, NothingWhenIndexIsMissing) {
   EXPECT_EQ(resolve_embedded(table, "/schedule"), nullptr);
   EXPECT_EQ(resolve_embedded(table, "/"), nullptr);
   EXPECT_EQ(resolve_embedded(table, "/favicon.svg"), &table[0]);
-  EXPECT_EQ(resolve_embedded(table, "/guide"), &table[1]);
+  EXPECT_EQ(resolve_embedded(table, "/guide/"), &table[1]);
+  EXPECT_EQ(resolve_embedded(table, "/guide"), nullptr);
   EXPECT_EQ(resolve_embedded(std::span<const EmbeddedFile>(), "/"), nullptr);
 }
 
