@@ -8,8 +8,8 @@ namespace tandor {
 namespace {
 
 // Members of the forms people fill in: accounts, staff, clients, locations,
-// the catalogue and rates.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kLabels = {{
+// the catalogue and rates, and settings whose sentences a screen shows.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kLabels = {{
     {"full_name", "Name"},
     {"name", "Name"},
     {"org_name", "Organisation name"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kLabels 
     {"skill_ids", "Skills"},
     {"required_skill_ids", "Required skills"},
     {"day_of_week", "Day"},
+    {"early_clock_in_minutes", "Early clock-in"},
 }};
 
 }  // namespace

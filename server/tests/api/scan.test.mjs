@@ -158,6 +158,7 @@ describe('alert and mobile settings', () => {
       mobile_time_off_enabled: true,
       geofence_enabled: false,
       geofence_radius_meters: 150,
+      early_clock_in_minutes: 30,
     });
     for (const radius of [19, 5001, 150.5]) {
       refused(await org.put('/api/settings/mobile', { ...m, geofence_radius_meters: radius }), 400, 'geofence_radius_meters');

@@ -232,7 +232,9 @@ describe('seed-demo', () => {
 
   it('records clock events on worked shifts', async () => {
     const shifts = await shiftsOf(demo);
-    const done = shifts.filter((s) => s.status === 'completed').slice(0, 5);
+    // A missed shift reviewed as worked is completed without events.
+    const flagged = new Set((await get(demo, '/api/no-shows?resolution=all')).map((f) => f.shift_id));
+    const done = shifts.filter((s) => s.status === 'completed' && !flagged.has(s.id)).slice(0, 5);
     assert.equal(done.length, 5);
     for (const s of done) {
       const events = await get(demo, `/api/shifts/${s.id}/clock-events`);
@@ -242,6 +244,93 @@ describe('seed-demo', () => {
       assert.ok(Math.abs(at('clock_in') - Date.parse(s.start_at)) <= 10 * 60_000, s.id);
       assert.ok(at('clock_out') > at('clock_in'), s.id);
     }
+  });
+
+  it('shows people at work now, from a phone or clocked in by the office, one on a break', async () => {
+    const shifts = new Map((await shiftsOf(demo)).map((s) => [s.id, s]));
+    const inNow = (await get(demo, '/api/whos-in')).filter((p) => p.is_clocked_in);
+    assert.ok(inNow.length >= 4, `${inNow.length} clocked in`);
+    assert.ok(inNow.some((p) => p.device_id), 'someone clocked in from a phone');
+    assert.ok(inNow.some((p) => p.device_id === null), 'someone clocked in by the office');
+    assert.ok(inNow.some((p) => p.on_break), 'someone on a break');
+    for (const p of inNow) {
+      const s = shifts.get(p.shift_id);
+      assert.ok(s, `${p.full_name} is in on a shift of the schedule`);
+      assert.equal(s.status, 'in_progress', p.full_name);
+      assert.ok(Date.parse(s.start_at) <= seedEnded && Date.parse(s.end_at) > seedEnded, `${p.full_name}: ${s.start_at}`);
+      assert.ok(Date.parse(p.clocked_in_at) <= seedEnded, p.clocked_in_at);
+      if (p.device_id) assert.match(p.device_id, /^phone-[0-9a-f]{8}$/);
+    }
+  });
+
+  it('shows someone running late and last week\'s missed shifts in every state of review', async () => {
+    const late = await get(demo, '/api/attendance/late');
+    assert.ok(late.some((l) => l.minutes_late >= 20), JSON.stringify(late));
+
+    assert.ok((await get(demo, '/api/no-shows?resolution=pending')).length >= 1);
+    const weekAgo = seedStarted - 7 * DAY;
+    const flags = (await get(demo, '/api/no-shows?resolution=all')).filter((f) => Date.parse(f.end_at) >= weekAgo);
+    const resolutions = new Set(flags.map((f) => f.resolution));
+    for (const r of ['pending', 'excused', 'unexcused', 'worked']) assert.ok(resolutions.has(r), `a ${r} flag in the last week`);
+    const explained = flags.filter((f) => f.staff_reason_code);
+    assert.ok(explained.some((f) => f.resolution === 'pending'), 'an explanation waiting for review');
+    const shifts = new Map((await shiftsOf(demo)).map((s) => [s.id, s]));
+    for (const f of flags) {
+      assert.equal(f.source, 'auto', f.id);
+      const flagged = Date.parse(f.flagged_at);
+      assert.ok(flagged >= Date.parse(f.end_at) && flagged <= seedEnded, `${f.id} flagged ${f.flagged_at}`);
+      if (f.staff_reason_code) {
+        assert.ok(['sick', 'emergency', 'transport', 'forgot_to_clock_in', 'not_scheduled', 'other'].includes(f.staff_reason_code));
+        assert.ok(f.staff_reason, f.id);
+        const answered = Date.parse(f.staff_responded_at);
+        assert.ok(answered >= flagged && answered <= seedEnded, `${f.id} answered ${f.staff_responded_at}`);
+      }
+      if (f.resolution !== 'pending') {
+        assert.equal(f.resolved_by_name, 'Harriet Quinn', f.id);
+        assert.ok(f.resolution_note, f.id);
+      }
+      // The flag's review decides the shift's status; nobody clocked in on it.
+      const s = shifts.get(f.shift_id);
+      assert.equal(s.status, f.resolution === 'worked' ? 'completed' : 'missed', f.id);
+      const events = await get(demo, `/api/shifts/${f.shift_id}/clock-events`);
+      assert.deepEqual(events.filter((e) => e.staff_id === f.staff_id), [], f.id);
+    }
+  });
+
+  it('has swaps, claims and time off in the states the office deals with', async () => {
+    const swaps = await get(demo, '/api/swap-requests');
+    const swapStates = new Set(swaps.map((s) => s.status));
+    for (const st of ['pending', 'accepted_by_staff', 'approved', 'rejected']) assert.ok(swapStates.has(st), `a ${st} swap`);
+    for (const s of swaps) {
+      assert.ok(s.target_name && s.target_name !== s.requester_name, `${s.status} swap names a colleague`);
+      assert.ok(Date.parse(s.shift_start_at) > seedEnded, `${s.status} swap of a coming shift`);
+      assert.ok(Date.parse(s.created_at) <= seedEnded);
+    }
+    // An approved swap moved the shift to the colleague.
+    const assignments = await get(demo, `/api/shifts/assignments${aroundNow()}`);
+    for (const s of swaps) {
+      const holders = assignments.filter((a) => a.shift_id === s.shift_id).map((a) => a.staff_id);
+      const holder = s.status === 'approved' ? s.target_staff_id : s.requester_staff_id;
+      assert.deepEqual(holders, [holder], `${s.status} swap`);
+    }
+
+    const pending = await get(demo, '/api/claims?status=pending');
+    assert.ok(pending.length >= 2, `${pending.length} pending claims`);
+    assert.ok(pending.some((c) => c.outside_availability), 'a claim outside availability');
+    const shifts = new Map((await shiftsOf(demo)).map((s) => [s.id, s]));
+    for (const c of pending) {
+      const s = shifts.get(c.shift_id);
+      assert.ok(s.open_for_pickup && s.status === 'published' && Date.parse(s.start_at) > seedEnded, c.id);
+    }
+    assert.ok((await get(demo, '/api/claims?status=declined')).length >= 1, 'a declined claim');
+
+    const timeOff = await get(demo, '/api/time-off');
+    const byStatus = (st) => timeOff.filter((t) => t.status === st);
+    const todayThere = wall(new Date(seedStarted).toISOString(), 'America/New_York').date;
+    assert.ok(byStatus('pending').length >= 1, 'pending time off');
+    for (const t of byStatus('pending')) assert.ok(t.start_date >= todayThere, t.start_date);
+    assert.ok(byStatus('approved').some((t) => t.conflicting_shift_count >= 1), 'approved days the person still works');
+    assert.ok(byStatus('declined').some((t) => t.manager_note), 'a declined request with a note');
   });
 
   it('plans the same people on every run and leaves other organisations alone', async () => {
@@ -267,5 +356,14 @@ describe('seed-demo', () => {
     assert.equal((await get(big, '/api/locations')).length, 2);
     const ratio = (await shiftsOf(big)).length / (await shiftsOf(demo)).length;
     assert.ok(ratio > 2.4 && ratio < 3.6, `${ratio} times the shifts`);
+    const more = async (path, min) => {
+      const n = (await get(big, path)).length / (await get(demo, path)).length;
+      assert.ok(n >= min, `${path}: ${n} times`);
+    };
+    await more('/api/swap-requests', 2.5);
+    await more('/api/time-off', 2.5);
+    await more('/api/claims', 2);
+    const inNow = (await get(big, '/api/whos-in')).filter((p) => p.is_clocked_in).length;
+    assert.ok(inNow >= 12, `${inNow} clocked in`);
   });
 });

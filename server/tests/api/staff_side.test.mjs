@@ -262,6 +262,83 @@ describe('shifts and clocking', () => {
   });
 });
 
+describe('the early clock-in window', () => {
+  let org, now;
+  before(async () => {
+    org = await newOrg(server, 'Early Org');
+    now = await serverNow(server);
+  });
+
+  const eventShift = (id) => sqlValue(server, `SELECT shift_id FROM clock_events WHERE id = ${lit(id)}`);
+  const earlyMinutes = async () => ok(await org.get('/api/settings/mobile')).early_clock_in_minutes;
+
+  it('takes a clock-in from as many minutes before the start as the settings say', async () => {
+    // [shift starts in, window in minutes (null: the default), accepted]
+    const cases = [
+      [45 * MINUTE, null, false],
+      [20 * MINUTE, null, true],
+      [45 * MINUTE, 60, true],
+      [61 * MINUTE, 60, false],
+      [5 * MINUTE, 0, false],
+      [0, 0, true],
+    ];
+    for (const [startsIn, minutes, accepted] of cases) {
+      if (minutes !== null) await setMobile(org, { early_clock_in_minutes: minutes });
+      const name = `starting in ${startsIn / MINUTE} min, window ${minutes ?? 'default'}`;
+      const who = await staffMember(server, org, `Ivy Early ${startsIn / MINUTE} ${minutes}`);
+      const shift = await heldShift(org, now + startsIn, 2, [who]);
+      const res = await who.post('/clock', { type: 'clock_in', shift_id: shift.id });
+      if (accepted) {
+        assert.equal(res.status, 201, `${name}: ${res.text}`);
+      } else {
+        assert.equal(res.status, 409, `${name}: ${res.text}`);
+        assert.match(res.json.error, minutes === 0 ? /once the shift starts/ : new RegExp(`from ${minutes ?? 30} minutes before`), name);
+      }
+    }
+    await setMobile(org, { early_clock_in_minutes: 30 });
+  });
+
+  it('picks the shift for a clock-in naming none, on the staff side and in the office, by the window', async () => {
+    const jon = await staffMember(server, org, 'Jon Unnamed');
+    const kim = await staffMember(server, org, 'Kim Office');
+    const jonShift = await heldShift(org, now + 45 * MINUTE, 2, [jon]);
+    const kimShift = await heldShift(org, now + 45 * MINUTE, 2, [kim]);
+    const officeIn = async () => ok(await org.post('/api/clock-admin/in', { staff_id: kim.id }), 201).id;
+
+    // The default 30 minutes: the shift 45 minutes away is not taken.
+    assert.equal(eventShift(ok(await jon.post('/clock', { type: 'clock_in' }), 201).id), null);
+    assert.equal(eventShift(await officeIn()), null);
+    ok(await jon.post('/clock', { type: 'clock_out' }), 201);
+    ok(await org.post('/api/clock-admin/out', { staff_id: kim.id }), 201);
+
+    await setMobile(org, { early_clock_in_minutes: 60 });
+    try {
+      assert.equal(eventShift(ok(await jon.post('/clock', { type: 'clock_in' }), 201).id), jonShift.id);
+      assert.equal(eventShift(await officeIn()), kimShift.id);
+    } finally {
+      await setMobile(org, { early_clock_in_minutes: 30 });
+    }
+  });
+
+  it('keeps the setting within 0 to 240 minutes, and keeps it when a body leaves it out', async () => {
+    assert.equal(await earlyMinutes(), 30);
+    await setMobile(org, { early_clock_in_minutes: 60 });
+    for (const minutes of [-1, 241, 30.5, '45', null]) {
+      const res = await org.put('/api/settings/mobile', { ...MOBILE_DEFAULTS, early_clock_in_minutes: minutes });
+      refused(res, 400);
+      assert.equal(res.json.error, 'Early clock-in must be a whole number of minutes from 0 to 240.', String(minutes));
+    }
+    assert.equal(await earlyMinutes(), 60);
+    // The settings screen's body without the member changes the rest only.
+    const saved = ok(await org.put('/api/settings/mobile', { ...MOBILE_DEFAULTS, geofence_radius_meters: 300 }));
+    assert.deepEqual([saved.early_clock_in_minutes, saved.geofence_radius_meters], [60, 300]);
+    for (const minutes of [0, 240]) assert.equal((await setMobile(org, { early_clock_in_minutes: minutes })).early_clock_in_minutes, minutes);
+    const ivy = await staffMember(server, org, 'Ivy Settings');
+    assert.equal(ok(await ivy.get('/settings')).early_clock_in_minutes, 240);
+    await setMobile(org, { early_clock_in_minutes: 30 });
+  });
+});
+
 describe('the geofence', () => {
   let org, now, harbour, plain;
   // About 1.2 km north of Harbour House, and a few metres from it.
@@ -583,6 +660,7 @@ describe('notifications, settings and colleagues', () => {
       mobile_time_off_enabled: true,
       geofence_enabled: false,
       geofence_radius_meters: 150,
+      early_clock_in_minutes: 30,
       breaks_enabled: false,
     });
     const gone = await staffMember(server, org, 'Abe Gone');

@@ -27,7 +27,7 @@ export function ClockControls({ shift, now, onClocked }: ClockControlsProps) {
 
   if (settings?.mobile_clock_enabled === false) return null
   const breaksEnabled = settings?.breaks_enabled ?? shift.break_minutes !== null
-  const actions = clockActions(shift, now, breaksEnabled)
+  const actions = clockActions(shift, now, breaksEnabled, settings?.early_clock_in_minutes ?? null)
   if (actions.length === 0) return null
 
   async function run(action: ClockAction) {

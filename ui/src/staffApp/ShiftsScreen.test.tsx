@@ -144,6 +144,21 @@ describe('Clocking with the geofence', () => {
     expect(position).toHaveBeenCalledTimes(1)
   })
 
+  // A shift starting 45 minutes from now: the organisation's early window
+  // decides, and the wider fallback applies when the settings failed.
+  it.each<[string, OrgAppSettings | null, boolean]>([
+    ['hides clock-in outside the default 30-minute window', SETTINGS, false],
+    ['shows clock-in inside a 60-minute window', { ...SETTINGS, early_clock_in_minutes: 60 }, true],
+    ['shows clock-in by the fallback when the settings are unknown', null, true],
+  ])('%s', async (_name, settings, shown) => {
+    signedInAt()
+    stubService(routes([myShift('s4', '2026-12-16T15:45:00.000Z', '2026-12-16T23:45:00.000Z')], settings))
+    renderAt('/shifts')
+    await screen.findByText('10:45 AM – 6:45 PM')
+    if (shown) await screen.findByRole('button', { name: 'Clock in' })
+    else await waitFor(() => expect(screen.queryByRole('button', { name: 'Clock in' })).toBeNull())
+  })
+
   it('takes breaks without the position, and hides the clock when the organisation turned it off', async () => {
     signedInAt()
     const position = stubPosition({ latitude: 0, longitude: 0 })

@@ -25,6 +25,24 @@ describe('clockActions', () => {
     expect(actions.map((a) => a.type)).toEqual(expected)
   })
 
+  // The organisation's window when its settings were read; the two-hour
+  // fallback (null) when they could not be.
+  it.each<[string, number | null, string, boolean]>([
+    ['default window, 45 minutes before', 30, '2026-12-16T13:15:00.000Z', false],
+    ['default window, exactly 30 minutes before', 30, '2026-12-16T13:30:00.000Z', true],
+    ['default window, 20 minutes before', 30, '2026-12-16T13:40:00.000Z', true],
+    ['60-minute window, 45 minutes before', 60, '2026-12-16T13:15:00.000Z', true],
+    ['60-minute window, 61 minutes before', 60, '2026-12-16T12:59:00.000Z', false],
+    ['no early window, a minute before', 0, '2026-12-16T13:59:00.000Z', false],
+    ['no early window, at the start', 0, START, true],
+    ['240-minute window, four hours before', 240, '2026-12-16T10:00:00.000Z', true],
+    ['settings unknown, 90 minutes before', null, '2026-12-16T12:30:00.000Z', true],
+    ['settings unknown, more than two hours before', null, '2026-12-16T11:59:00.000Z', false],
+  ])('shows clock-in by the early window: %s', (_name, minutes, now, shown) => {
+    const actions = clockActions({ clock_state: 'out', status: 'published', start_at: START, end_at: END }, at(now), false, minutes)
+    expect(actions.map((a) => a.type)).toEqual(shown ? ['clock_in'] : [])
+  })
+
   it('labels the buttons and their busy states', () => {
     const [action] = clockActions({ clock_state: 'out', status: 'published', start_at: START, end_at: END }, at(START), false)
     expect(action).toEqual({ type: 'clock_in', label: 'Clock in', busyLabel: 'Clocking in…' })

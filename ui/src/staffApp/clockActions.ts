@@ -1,10 +1,14 @@
 import type { ClockEventType, ClockState, MyShift } from './types'
 
 // Which clock buttons a shift card offers. The service enforces the order
-// (in, breaks, out) and its own early clock-in window; the card only avoids
-// offering what cannot be right.
+// (in, breaks, out) and the organisation's early clock-in window; the card
+// only avoids offering what cannot be right.
 
-/** The clock-in button appears this long before the start (the service decides the exact window). */
+/**
+ * How long before the start the clock-in button appears when the
+ * organisation's window is unknown (its settings could not be read): wide
+ * enough for any usual window, and the service still decides.
+ */
 export const CLOCK_IN_SHOWN_BEFORE_START_MS = 2 * 60 * 60 * 1000
 
 export interface ClockAction {
@@ -25,12 +29,14 @@ const CLOCKABLE = new Set(['published', 'in_progress'])
 /**
  * Buttons for the caller's own shift. While in or on a break they always show,
  * so a late clock-out stays possible; clocking in needs a live shift that
- * has not ended and starts soon.
+ * has not ended and starts within `earlyClockInMinutes` (null: unknown, the
+ * wider fallback above).
  */
 export function clockActions(
   shift: Pick<MyShift, 'clock_state' | 'status' | 'start_at' | 'end_at'>,
   now: Date,
   breaksEnabled: boolean,
+  earlyClockInMinutes: number | null = null,
 ): ClockAction[] {
   switch (shift.clock_state) {
     case 'on_break':
@@ -40,7 +46,9 @@ export function clockActions(
     default: {
       if (!CLOCKABLE.has(shift.status)) return []
       const t = now.getTime()
-      const opens = Date.parse(shift.start_at) - CLOCK_IN_SHOWN_BEFORE_START_MS
+      const shownBefore =
+        earlyClockInMinutes === null ? CLOCK_IN_SHOWN_BEFORE_START_MS : earlyClockInMinutes * 60_000
+      const opens = Date.parse(shift.start_at) - shownBefore
       return t >= opens && t < Date.parse(shift.end_at) ? [ACTIONS.clock_in] : []
     }
   }

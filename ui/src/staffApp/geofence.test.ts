@@ -10,6 +10,7 @@ const settings = (geofence_enabled: boolean): OrgAppSettings => ({
   mobile_time_off_enabled: true,
   geofence_enabled,
   geofence_radius_meters: 150,
+  early_clock_in_minutes: 30,
   breaks_enabled: false,
 })
 

@@ -26,6 +26,7 @@ export const SETTINGS: OrgAppSettings = {
   mobile_time_off_enabled: true,
   geofence_enabled: true,
   geofence_radius_meters: 150,
+  early_clock_in_minutes: 30,
   breaks_enabled: true,
 }
 

@@ -152,5 +152,7 @@ export interface OrgAppSettings {
   mobile_time_off_enabled: boolean
   geofence_enabled: boolean
   geofence_radius_meters: number
+  /** Minutes before a shift's start from which the service takes a clock-in on it. */
+  early_clock_in_minutes: number
   breaks_enabled: boolean
 }

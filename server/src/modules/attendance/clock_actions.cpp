@@ -7,6 +7,7 @@
 #include "modules/scheduling/clock_events.hpp"
 #include "modules/scheduling/model.hpp"
 #include "modules/scheduling/shift_rows.hpp"
+#include "modules/settings/mobile_settings.hpp"
 #include "util/ids.hpp"
 
 namespace tandor::attendance {
@@ -80,7 +81,10 @@ std::string clock_in(Database& db, const Principal& who, const ManualClock& call
       throw conflict(staff.full_name + " is already clocked in.");
     }
     if (!shift_id) {
-      shift_id = shift_to_clock_into(sql, who.org_id, staff.id, now, kEarlyClockInMs);
+      // A clock-in naming no shift takes the one under way or starting within
+      // the organisation's early clock-in window.
+      const auto early_ms = settings::read_mobile_settings(sql, who.org_id).early_clock_in_ms();
+      shift_id = shift_to_clock_into(sql, who.org_id, staff.id, now, early_ms);
       if (shift_id && !lock_shift(sql, who.org_id, *shift_id)) shift_id.reset();
     }
     auto e = new_event(who, staff.id, shift_id, scheduling::kClockIn, now);

@@ -12,9 +12,6 @@
 
 namespace tandor::attendance {
 
-// How long before its start a shift takes a clock-in that names no shift.
-inline constexpr EpochMs kEarlyClockInMs = 30LL * 60 * 1000;
-
 struct ManualClock {
   std::string staff_id;
   std::optional<std::string> shift_id;

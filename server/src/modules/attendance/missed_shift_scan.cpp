@@ -3,10 +3,10 @@
 #include <soci/soci.h>
 #include <spdlog/spdlog.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "db/loggable_error.hpp"
-#include "modules/attendance/clock_actions.hpp"
 #include "modules/attendance/manager_notices.hpp"
 #include "modules/attendance/missed_shift_store.hpp"
 #include "modules/attendance/missed_shifts.hpp"
@@ -14,6 +14,7 @@
 #include "modules/scheduling/clock_events.hpp"
 #include "modules/scheduling/model.hpp"
 #include "modules/scheduling/shift_rows.hpp"
+#include "modules/settings/mobile_settings.hpp"
 #include "util/ids.hpp"
 
 namespace tandor::attendance {
@@ -70,11 +71,13 @@ struct Absent {
 };
 
 // Assigned people with no clock activity on the shift: no event on it, and
-// no event tied to no shift from the early clock-in window to its end.
-std::vector<Absent> absent_people(soci::session& sql, const scheduling::Shift& s) {
+// no event tied to no shift from the organisation's early clock-in window
+// (`early_ms` before the start) to its end.
+std::vector<Absent> absent_people(soci::session& sql, const scheduling::Shift& s,
+                                  EpochMs early_ms) {
   std::vector<Absent> out;
   Absent a;
-  long long from = s.start_at - kEarlyClockInMs, to = s.end_at;
+  long long from = s.start_at - early_ms, to = s.end_at;
   soci::statement st =
       (sql.prepare << "SELECT a.staff_id, st.full_name FROM shift_assignments a "
                       "JOIN staff st ON st.id = a.staff_id "
@@ -89,7 +92,18 @@ std::vector<Absent> absent_people(soci::session& sql, const scheduling::Shift& s
   return out;
 }
 
-int judge(soci::session& sql, const DueShift& d, EpochMs now) {
+// Each organisation's early clock-in window, read once per pass.
+using EarlyWindows = std::unordered_map<std::string, EpochMs>;
+
+EpochMs early_window(soci::session& sql, EarlyWindows& known, const std::string& org_id) {
+  const auto it = known.find(org_id);
+  if (it != known.end()) return it->second;
+  const auto ms = settings::read_mobile_settings(sql, org_id).early_clock_in_ms();
+  known.emplace(org_id, ms);
+  return ms;
+}
+
+int judge(soci::session& sql, const DueShift& d, EarlyWindows& windows, EpochMs now) {
   // The shift's row lock (PostgreSQL) orders the judgement with clock calls.
   std::string locked;
   sql << std::string("SELECT id FROM shifts WHERE id = :id") +
@@ -104,7 +118,7 @@ int judge(soci::session& sql, const DueShift& d, EpochMs now) {
   const auto actor = AuditActor::system();
   const auto place = shift_moment_and_place(sql, *shift);
   int flagged = 0;
-  for (const auto& person : absent_people(sql, *shift)) {
+  for (const auto& person : absent_people(sql, *shift, early_window(sql, windows, d.org_id))) {
     FlagRow f;
     f.id = new_uuid();
     f.shift_id = shift->id;
@@ -136,12 +150,13 @@ int judge(soci::session& sql, const DueShift& d, EpochMs now) {
 
 int flag_missed_shifts(Database& db, EpochMs now, const std::function<bool()>& keep_going) {
   int flagged = 0;
+  EarlyWindows windows;
   while (keep_going()) {
     const auto due = db.with_session([&](soci::session& sql) { return due_shifts(sql, now); });
     bool failed = false;
     for (const auto& d : due) {
       try {
-        flagged += db.in_transaction([&](soci::session& sql) { return judge(sql, d, now); });
+        flagged += db.in_transaction([&](soci::session& sql) { return judge(sql, d, windows, now); });
       } catch (const std::exception& e) {
         // The shift stays unjudged for the next pass; the others go on.
         spdlog::error("attendance scan: judging shift {} failed: {}", d.id, loggable_error(e));

@@ -165,7 +165,10 @@ class Planner {
     if (s.end_at <= now_ && !s.staff_ids.empty()) {
       if (rng.chance(2)) {
         s.status = "missed";
-        s.no_show_note = "No clock-in recorded.";
+        PlannedNoShow flag;
+        flag.note = "No clock-in recorded.";
+        flag.flagged_at = s.end_at;
+        s.no_show = flag;
         return;
       }
       s.status = "completed";

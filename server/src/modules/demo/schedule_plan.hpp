@@ -24,6 +24,22 @@ struct PlannedSegment {
 struct PlannedClockEvent {
   std::string id, staff_id, event_type;  // clock_in, break_start, break_end, clock_out
   EpochMs at = 0;
+  // Events made on the staff app carry the phone's id and, when it sent one,
+  // its position; events made in the office carry neither.
+  std::optional<std::string> device_id = std::nullopt;
+  std::optional<double> latitude = std::nullopt, longitude = std::nullopt;
+};
+
+// A missed-shift flag on a shift's first assigned person, with the staff
+// member's explanation and the office's review where they exist.
+struct PlannedNoShow {
+  std::optional<std::string> note;
+  EpochMs flagged_at = 0;
+  std::string resolution = "pending";  // pending, unexcused, excused, worked
+  std::optional<std::string> resolution_note;
+  std::optional<EpochMs> resolved_at;  // reviewed by the owner
+  std::optional<EpochMs> staff_responded_at;
+  std::optional<std::string> staff_reason_code, staff_reason;
 };
 
 struct PlannedShift {
@@ -40,7 +56,7 @@ struct PlannedShift {
   std::vector<std::string> staff_ids;
   std::vector<PlannedSegment> segments;
   std::vector<PlannedClockEvent> clock_events;
-  std::optional<std::string> no_show_note;  // missed: the flagged person is staff_ids[0]
+  std::optional<PlannedNoShow> no_show;  // the flagged person is staff_ids[0]
 };
 
 struct PlannedSeriesSegment {

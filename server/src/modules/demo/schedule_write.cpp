@@ -2,6 +2,7 @@
 
 #include <soci/soci.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -119,6 +120,23 @@ void write_shift_rows(soci::session& sql, const std::string& org_id, const std::
       soci::use(created);
 }
 
+// Each person's events numbered 1, 2, 3… in time order, as the clock records
+// them one by one; events of one instant keep their planned order.
+std::vector<long long> recorded_orders(const Texts& staff, const Numbers& at) {
+  std::vector<size_t> order(staff.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return staff[a] != staff[b] ? staff[a] < staff[b] : at[a] < at[b];
+  });
+  std::vector<long long> out(staff.size());
+  long long n = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    n = k > 0 && staff[order[k]] == staff[order[k - 1]] ? n + 1 : 1;
+    out[order[k]] = n;
+  }
+  return out;
+}
+
 }  // namespace
 
 void write_schedule(soci::session& sql, const std::string& org_id, const std::string& created_by,
@@ -132,8 +150,12 @@ void write_schedule(soci::session& sql, const std::string& org_id, const std::st
   std::vector<int> g_positions;
   Numbers g_starts, g_ends;
   Texts e_ids, e_staff, e_shifts, e_types;
+  Column<std::string> e_devices;
+  Column<double> e_latitudes, e_longitudes;
   Numbers e_at;
-  Texts m_shifts, m_staff, m_notes;
+  Texts m_ids, m_shifts, m_staff, m_resolutions;
+  Column<std::string> m_notes, m_resolution_notes, m_resolved_by, m_codes, m_reasons;
+  Column<long long> m_resolved_at, m_responded_at;
   Numbers m_at;
   for (const auto& s : schedule.shifts) {
     for (const auto& staff_id : s.staff_ids) {
@@ -155,12 +177,25 @@ void write_schedule(soci::session& sql, const std::string& org_id, const std::st
       e_shifts.push_back(s.id);
       e_types.push_back(e.event_type);
       e_at.push_back(e.at);
+      e_devices.push(e.device_id);
+      e_latitudes.push(e.latitude);
+      e_longitudes.push(e.longitude);
     }
-    if (s.no_show_note && !s.staff_ids.empty()) {
+    if (s.no_show && !s.staff_ids.empty()) {
+      const auto& f = *s.no_show;
+      m_ids.push_back(new_uuid());
       m_shifts.push_back(s.id);
       m_staff.push_back(s.staff_ids.front());
-      m_notes.push_back(*s.no_show_note);
-      m_at.push_back(s.end_at);
+      m_notes.push(f.note);
+      m_at.push_back(f.flagged_at);
+      m_resolutions.push_back(f.resolution);
+      m_resolution_notes.push(f.resolution_note);
+      m_resolved_by.push(f.resolved_at ? std::optional(created_by) : std::nullopt);
+      m_resolved_at.push(f.resolved_at ? std::optional<long long>(*f.resolved_at) : std::nullopt);
+      m_responded_at.push(f.staff_responded_at ? std::optional<long long>(*f.staff_responded_at)
+                                               : std::nullopt);
+      m_codes.push(f.staff_reason_code);
+      m_reasons.push(f.staff_reason);
     }
   }
   if (!a_ids.empty()) {
@@ -180,20 +215,33 @@ void write_schedule(soci::session& sql, const std::string& org_id, const std::st
   }
   if (!e_ids.empty()) {
     Texts orgs(e_ids.size(), org_id);
+    const auto orders = recorded_orders(e_staff, e_at);
     sql << "INSERT INTO clock_events (id, org_id, staff_id, shift_id, event_type, occurred_at, "
-           "original_occurred_at, adjusted_by, device_id, client_event_id, created_at) "
-           "VALUES (:id, :org, :staff, :shift, :type, :at, NULL, NULL, NULL, NULL, :created)",
+           "original_occurred_at, adjusted_by, device_id, client_event_id, latitude, longitude, "
+           "recorded_order, created_at) VALUES (:id, :org, :staff, :shift, :type, :at, NULL, NULL, "
+           ":device, NULL, :lat, :lng, :ord, :created)",
         soci::use(e_ids), soci::use(orgs), soci::use(e_staff), soci::use(e_shifts),
-        soci::use(e_types), soci::use(e_at), soci::use(e_at);
+        soci::use(e_types), soci::use(e_at), soci::use(e_devices.values, e_devices.nulls),
+        soci::use(e_latitudes.values, e_latitudes.nulls),
+        soci::use(e_longitudes.values, e_longitudes.nulls), soci::use(orders), soci::use(e_at);
   }
   if (!m_shifts.empty()) {
+    // Flags as the missed-shift scan raises them (flagged_by NULL), with the
+    // owner as the reviewer; each flagged shift counts as judged by the scan.
     Texts orgs(m_shifts.size(), org_id);
-    Texts ids;
-    for (size_t i = 0; i < m_shifts.size(); ++i) ids.push_back(new_uuid());
-    sql << "INSERT INTO shift_no_shows (id, shift_id, staff_id, org_id, note, flagged_by, created_at) "
-           "VALUES (:id, :shift, :staff, :org, :note, NULL, :t)",
-        soci::use(ids), soci::use(m_shifts), soci::use(m_staff), soci::use(orgs), soci::use(m_notes),
-        soci::use(m_at);
+    sql << "INSERT INTO shift_no_shows (id, shift_id, staff_id, org_id, note, flagged_by, created_at, "
+           "resolution, resolution_note, resolved_by, resolved_at, staff_responded_at, "
+           "staff_reason_code, staff_reason) VALUES (:id, :shift, :staff, :org, :note, NULL, :t, "
+           ":resolution, :rnote, :rby, :rat, :responded, :code, :reason)",
+        soci::use(m_ids), soci::use(m_shifts), soci::use(m_staff), soci::use(orgs),
+        soci::use(m_notes.values, m_notes.nulls), soci::use(m_at), soci::use(m_resolutions),
+        soci::use(m_resolution_notes.values, m_resolution_notes.nulls),
+        soci::use(m_resolved_by.values, m_resolved_by.nulls),
+        soci::use(m_resolved_at.values, m_resolved_at.nulls),
+        soci::use(m_responded_at.values, m_responded_at.nulls),
+        soci::use(m_codes.values, m_codes.nulls), soci::use(m_reasons.values, m_reasons.nulls);
+    sql << "INSERT INTO missed_shift_checks (shift_id, org_id, checked_at) VALUES (:shift, :org, :t)",
+        soci::use(m_shifts), soci::use(orgs), soci::use(m_at);
   }
 }
 

@@ -7,8 +7,12 @@
 #include <stdexcept>
 
 #include "auth/password.hpp"
+#include "modules/demo/attendance_plan.hpp"
+#include "modules/demo/attendance_write.hpp"
 #include "modules/demo/catalogue.hpp"
 #include "modules/demo/plan.hpp"
+#include "modules/demo/requests_plan.hpp"
+#include "modules/demo/requests_write.hpp"
 #include "modules/demo/schedule_plan.hpp"
 #include "modules/demo/schedule_write.hpp"
 #include "modules/demo/write.hpp"
@@ -40,6 +44,12 @@ std::string random_hex(size_t bytes) {
   return out;
 }
 
+long long since(std::chrono::steady_clock::time_point started) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               started)
+      .count();
+}
+
 }  // namespace
 
 DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options) {
@@ -47,7 +57,9 @@ DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options
   const auto started = std::chrono::steady_clock::now();
   const EpochMs now = clock.now_ms();
   const auto plan = plan_demo(options.scale, now);
-  const auto schedule = plan_schedule(plan, options.scale, now);
+  auto schedule = plan_schedule(plan, options.scale, now);
+  plan_attendance(schedule, plan, options.scale, now);
+  const auto requests = plan_requests(schedule, plan, options.scale, now);
 
   DemoLogin login;
   login.org_id = new_uuid();
@@ -55,7 +67,7 @@ DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options
   login.password = random_password();
   const NewOwner owner{new_uuid(), login.email, kOwnerName, hash_password(login.password)};
 
-  db.in_transaction([&](soci::session& sql) {
+  const auto counts = db.in_transaction([&](soci::session& sql) {
     write_organisation(sql, login.org_id, now);
     write_owner(sql, login.org_id, owner, now);
     write_locations(sql, login.org_id, plan.locations, now);
@@ -65,14 +77,17 @@ DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options
     write_clients(sql, login.org_id, plan.clients, now);
     write_billing_rates(sql, login.org_id, plan.billing_rates, now);
     write_schedule(sql, login.org_id, owner.id, schedule, now);
+    write_missed_shift_notices(sql, login.org_id, owner.id, plan, schedule);
+    spdlog::debug("seed-demo: records written after {} ms", since(started));
+    return write_requests(sql, login.org_id, owner.id, owner.full_name, requests);
   });
 
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - started)
-                      .count();
-  spdlog::info("seed-demo: organisation {} with {} staff, {} clients, {} shifts and {} series in {} ms",
-               login.org_id, plan.staff.size(), plan.clients.size(), schedule.shifts.size(),
-               schedule.series.size(), ms);
+  const auto ms = since(started);
+  spdlog::info(
+      "seed-demo: organisation {} with {} staff, {} clients, {} shifts, {} series, {} swaps, {} "
+      "claims and {} time-off requests in {} ms",
+      login.org_id, plan.staff.size(), plan.clients.size(), schedule.shifts.size(),
+      schedule.series.size(), counts.swaps, counts.claims, counts.time_off, ms);
   return login;
 }
 

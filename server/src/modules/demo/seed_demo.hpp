@@ -22,7 +22,9 @@ struct DemoLogin {
 // never touches other organisations. The owner's address is
 // demo-owner-<8 hex digits>@example.com, already verified; the password is 16
 // random characters. Staff, clients and rates are the same on every run; the
-// schedule covers last week, this week and next week (schedule_plan.hpp).
+// schedule covers last week, this week and next week (schedule_plan.hpp),
+// with people at work, running late and missed shifts around now
+// (attendance_plan.hpp) and staff requests in every state (requests_plan.hpp).
 DemoLogin seed_demo(Database& db, const Clock& clock, const DemoOptions& options);
 
 }  // namespace tandor::demo

@@ -67,9 +67,10 @@ void register_routes(Router& router, Database& db, const AccessControl& access, 
   });
 
   router.add("PUT", "/api/settings/mobile", Access::org_user, [&db, &clock](RequestContext& ctx) {
-    const auto m = read_mobile_settings_body(ctx.json());
+    const auto& body = ctx.json();
     const auto& org = ctx.user().org_id;
     const auto stored = db.in_transaction([&](soci::session& sql) {
+      const auto m = read_mobile_settings_body(body, read_mobile_settings(sql, org));
       write_mobile_settings(sql, org, m, clock.now_ms());
       return read_mobile_settings(sql, org);
     });

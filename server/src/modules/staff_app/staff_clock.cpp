@@ -4,7 +4,6 @@
 
 #include "audit/audit_log.hpp"
 #include "http/api_error.hpp"
-#include "modules/attendance/clock_actions.hpp"
 #include "modules/attendance/clock_store.hpp"
 #include "modules/attendance/shift_progress.hpp"
 #include "modules/scheduling/clock_events.hpp"
@@ -64,9 +63,10 @@ void check_fence(soci::session& sql, const std::string& org_id,
 }
 
 // The shift a clock-in names: it must exist, be live, not have ended, open
-// for clock-in no earlier than the early window, and be the caller's.
+// for clock-in no earlier than the organisation's early window, and be the
+// caller's.
 void check_shift_to_clock_into(soci::session& sql, const OrgMember& me, const std::string& shift_id,
-                               EpochMs now) {
+                               int early_minutes, EpochMs now) {
   if (!attendance::lock_shift(sql, me.org_id, shift_id)) {
     throw not_found("That shift was not found.");
   }
@@ -77,9 +77,12 @@ void check_shift_to_clock_into(soci::session& sql, const OrgMember& me, const st
   if (shift->status == scheduling::kCancelled) throw conflict("This shift is cancelled.");
   if (shift->status == scheduling::kDraft) throw conflict("This shift is not published yet.");
   if (shift->end_at <= now) throw conflict("This shift has already ended.");
-  if (shift->start_at - attendance::kEarlyClockInMs > now) {
-    throw conflict("You can clock in from " + std::to_string(attendance::kEarlyClockInMs / 60'000) +
-                   " minutes before the shift starts.");
+  if (shift->start_at - static_cast<EpochMs>(early_minutes) * 60'000 > now) {
+    throw conflict(early_minutes == 0
+                       ? std::string("You can clock in once the shift starts.")
+                       : "You can clock in from " + std::to_string(early_minutes) +
+                             (early_minutes == 1 ? " minute" : " minutes") +
+                             " before the shift starts.");
   }
 }
 
@@ -103,7 +106,8 @@ std::string staff_clock(Database& db, const StaffPrincipal& who, const std::stri
                         const StaffClockCall& call, EpochMs now) {
   return db.in_transaction([&](soci::session& sql) {
     const auto me = require_membership(sql, who, org_id);
-    if (!settings::read_mobile_settings(sql, org_id).mobile_clock_enabled) {
+    const auto mobile = settings::read_mobile_settings(sql, org_id);
+    if (!mobile.mobile_clock_enabled) {
       throw forbidden("Clocking in and out from the app is switched off for this organisation.");
     }
     if (call.type == kBreakStart && !settings::read_work_settings(sql, org_id).breaks_enabled) {
@@ -119,11 +123,11 @@ std::string staff_clock(Database& db, const StaffPrincipal& who, const std::stri
     std::optional<std::string> shift_id;
     if (call.type == scheduling::kClockIn) {
       if (call.shift_id) {
-        check_shift_to_clock_into(sql, me, *call.shift_id, now);
+        check_shift_to_clock_into(sql, me, *call.shift_id, mobile.early_clock_in_minutes, now);
         shift_id = call.shift_id;
       } else {
         shift_id = attendance::shift_to_clock_into(sql, org_id, me.staff_id, now,
-                                                   attendance::kEarlyClockInMs);
+                                                   mobile.early_clock_in_ms());
         if (shift_id && !attendance::lock_shift(sql, org_id, *shift_id)) shift_id.reset();
       }
     } else {

@@ -113,6 +113,7 @@ json app_settings(soci::session& sql, const OrgMember& me) {
           {"mobile_time_off_enabled", mobile.mobile_time_off_enabled},
           {"geofence_enabled", mobile.geofence_enabled},
           {"geofence_radius_meters", mobile.geofence_radius_meters},
+          {"early_clock_in_minutes", mobile.early_clock_in_minutes},
           {"breaks_enabled", settings::read_work_settings(sql, me.org_id).breaks_enabled}};
 }
 
