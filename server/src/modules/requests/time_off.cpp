@@ -207,10 +207,13 @@ nlohmann::json approve_time_off(soci::session& sql, const std::string& org_id, c
     soci::indicator zone_ind = soci::i_null, location_ind = soci::i_null, service_ind = soci::i_null;
     soci::statement st =
         (sql.prepare << "SELECT s.id, s.start_at, s.end_at, s.status, l.timezone, l.name, sv.name "
-                        "FROM shifts s JOIN shift_assignments a ON a.shift_id = s.id "
+                        // From the person's assignments outward: CROSS JOIN keeps SQLite
+                        // from walking every earlier shift of the organisation instead.
+                        "FROM shift_assignments a CROSS JOIN shifts s "
                         "LEFT JOIN locations l ON l.id = s.location_id "
                         "LEFT JOIN service_types sv ON sv.id = s.service_type_id "
-                        "WHERE s.org_id = :org AND a.staff_id = :staff AND s.status <> 'cancelled' "
+                        "WHERE s.id = a.shift_id AND s.org_id = :org AND a.staff_id = :staff "
+                        "AND s.status <> 'cancelled' "
                         "AND s.start_at < :to AND s.end_at > :from ORDER BY s.start_at, s.id",
          soci::into(id), soci::into(start), soci::into(end), soci::into(status), soci::into(zone, zone_ind),
          soci::into(location, location_ind), soci::into(service, service_ind), soci::use(org_id),
