@@ -18,12 +18,8 @@ import {
 } from './harness.mjs'
 
 // One server and one browser for the file; the binary must embed the staff
-// app's entry too.
+// app's entry too (checked once the fixture's server runs).
 const fixture = journeyFixture()
-before(async () => {
-  const html = await (await fetch(fixture.server.baseUrl + '/staff/')).text()
-  assert.ok(html.includes('<title>Tandor Staff</title>'), '/staff/ serves no staff app; rebuild the UI')
-})
 
 async function apiOk(method, path, token, body) {
   const reply = await api(fixture.server, method, path, { token, body })
@@ -53,6 +49,8 @@ describe('staff app', () => {
   let owner
   let staff
   before(async () => {
+    const html = await (await fetch(fixture.server.baseUrl + '/staff/')).text()
+    assert.ok(html.includes('<title>Tandor Staff</title>'), '/staff/ serves no staff app; rebuild the UI')
     owner = await createOwner(fixture.server, { orgName: 'Harbour Home Care' })
     const person = await apiOk('POST', '/api/staff', owner.token, { full_name: 'Jane Carter' })
     staff = { id: person.id, email: uniqueEmail('jane'), password: PASSWORD }
