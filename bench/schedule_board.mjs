@@ -2,7 +2,8 @@
 // tandor-server serving the embedded UI. Two demo organisations are seeded
 // into the same server: 40 × scale staff for each scale of BENCH_SCALES
 // (default "1,125": 40 and 5,000 staff). Per run, in a fresh browser context
-// signed in as the organisation's owner:
+// signed in as the organisation's owner, once the dashboard's loads have
+// settled (a person reads it before pressing on):
 //   (1) "Schedule" pressed in the sidebar -> the first card visible on the
 //       board, and -> the board drawn (a card visible and the staff rows in
 //       place); also the last of the page's three range replies (shifts,
@@ -22,7 +23,7 @@
 
 import { spawnSync } from 'node:child_process'
 import { performance } from 'node:perf_hooks'
-import { launchBrowser, openPage, requireEmbeddedUi, serverBin, signInThroughUi, startServer } from '../ui/e2e/harness.mjs'
+import { launchBrowser, openPage, requireEmbeddedUi, serverBin, settle, signInThroughUi, startServer } from '../ui/e2e/harness.mjs'
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3)
 const SCALES = (process.env.BENCH_SCALES ?? '1,125').split(',').map(Number)
@@ -243,6 +244,7 @@ async function measure(browser, server, owner, letter) {
     await signInThroughUi(page, owner)
     const scheduleLink = page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Schedule', exact: true })
     await scheduleLink.waitFor()
+    await settle(page)
 
     // (1) Schedule pressed -> board drawn.
     const drawn = page.evaluate(boardDrawn)

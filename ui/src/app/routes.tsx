@@ -12,12 +12,13 @@ import { AppFrame } from './frame/AppFrame'
 import { PermissionGuard } from './guards/PermissionGuard'
 import { RoleGuard } from './guards/RoleGuard'
 import { SessionGuard } from './guards/SessionGuard'
+import { schedulePage } from './pageLoaders'
 import { PageErrorBoundary } from './PageErrorBoundary'
 import { DashboardPage } from './pages/DashboardPage'
 import { PlaceholderPage } from './pages/PlaceholderPage'
 
 // Loaded on first visit: the schedule's board, grid and list stay out of the initial download.
-const SchedulePage = lazy(() => import('../scheduling/SchedulePage').then((m) => ({ default: m.SchedulePage })))
+const SchedulePage = schedulePage.Page
 // The detail pages carry the time grid too.
 const StaffDetailPage = lazy(() => import('../staff/StaffDetailPage').then((m) => ({ default: m.StaffDetailPage })))
 const ClientDetailPage = lazy(() => import('../clients/ClientDetailPage').then((m) => ({ default: m.ClientDetailPage })))

@@ -3,6 +3,7 @@ import { Outlet } from 'react-router'
 import { useFeatureFlags } from '../../frame/featureFlags'
 import { loadOrgTimeZones } from '../../frame/timeZones/zoneCache'
 import { UpdateBanner } from '../../updates/UpdateBanner'
+import { prefetchMainPages } from '../pageLoaders'
 import { Sidebar } from './Sidebar'
 import { TitleBar } from './TitleBar'
 
@@ -13,6 +14,7 @@ export function AppFrame() {
     void fetchFlags()
     loadOrgTimeZones().catch((error: unknown) => console.error('Time zones could not be loaded', error))
   }, [fetchFlags])
+  useEffect(() => prefetchMainPages(), [])
 
   return (
     <div className="app-frame">
