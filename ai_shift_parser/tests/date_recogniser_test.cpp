@@ -87,5 +87,29 @@ TEST(date_recogniser, rejects_impossible_dates) {
   for (const char* text : rows) EXPECT_EQ(probe(text).count(mention_kind::date), 0) << text;
 }
 
+TEST(date_recogniser, reads_shorthand_and_misspellings) {
+  struct row {
+    const char* text;
+    const char* date;
+  };
+  const row rows[] = {
+      {"2moro", "2026-12-17"},     {"2Moro", "2026-12-17"},   {"tmoro", "2026-12-17"},
+      {"tomorow", "2026-12-17"},   {"tommorrow", "2026-12-17"}, {"2day", "2026-12-16"},
+      {"2nite", "2026-12-16"},     {"tues", "2026-12-22"},    {"thurs", "2026-12-17"},
+      {"Thrusday", "2026-12-17"},  {"wendsday", "2026-12-16"}, {"firday", "2026-12-18"},
+      {"Monday week", "2026-12-28"}, {"Wednesday week", "2026-12-23"},
+      {"day after 2moro", "2026-12-18"},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text);
+    const auto m = p.first(mention_kind::date);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(format_iso_date(m->date), r.date) << r.text;
+  }
+  // Digits before letters stay a number unless the vocabulary knows the word.
+  EXPECT_EQ(probe("2morning").count(mention_kind::date), 0);
+  EXPECT_TRUE(probe("9am").first(mention_kind::time));
+}
+
 }  // namespace
 }  // namespace ai_shift_parser

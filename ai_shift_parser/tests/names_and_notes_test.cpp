@@ -36,7 +36,7 @@ TEST(name_recogniser, finds_staff_as_listed) {
       {"zoë", 4},
       {"ZOË BRONTË", 4},
       {"Brontë", 4},
-      {"Bronte", -2},
+      {"Bronte", 4},
       {"Will", 5},
       {"will", -2},
       {"O'Brien", 6},
@@ -116,6 +116,36 @@ TEST(notes, keep_the_leftover_free_text) {
       {"Jane tomorrow 9-5 and lock up afterwards", "lock up afterwards"},
       {"Urgent: Jane tomorrow 9-5", "Urgent"},
       {"  Jane   tomorrow 9-5   take  the  van  ", "take  the  van"},
+  };
+  for (const auto& r : rows) {
+    const rules::engine_input input{r.request, context, testing_probe::wednesday};
+    const auto schedule = rules::parse_schedule(input);
+    ASSERT_EQ(schedule.shifts.size(), 1u) << r.request;
+    EXPECT_EQ(schedule.shifts[0].notes.value_or(""), r.notes) << r.request;
+  }
+}
+
+TEST(notes, carry_only_instructions) {
+  struct row {
+    const char* request;
+    const char* notes;  // "" for none
+  };
+  const row rows[] = {
+      {"Jane 2moro 9-5 thx", ""},
+      {"Jane tomorrow 9-5 cheers", ""},
+      {"Jane tomorrow 9-5 asap pls", ""},
+      {"Jane tomorrow 9-5 ish", ""},
+      {"Jane tomorrow 9-5 until further notice", ""},
+      {"Jane tomorrow 4-9 supper", ""},
+      {"Jane tomorrow 9-6 close", ""},
+      {"Jane tomorrow 5:45-1:45 breakfast set-up", ""},
+      {"Jane tomorrow 9-5 Dowtown", ""},
+      {"Jane tomorrow 9-5 at Zanzibar", ""},
+      {"Jane tomorrow 9-5 keys", ""},
+      {"Jane tomorrow 9-5 take the van thx", "take the van"},
+      {"Jane tomorrow 9-5 bring the keys cheers", "bring the keys"},
+      {"Jane tomorrow 9-5 water the plants", "water the plants"},
+      {"Jane tomorrow 9-5 feed Max", "feed Max"},
   };
   for (const auto& r : rows) {
     const rules::engine_input input{r.request, context, testing_probe::wednesday};

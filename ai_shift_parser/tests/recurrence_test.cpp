@@ -137,6 +137,86 @@ TEST(recurrence_recogniser, reads_endings) {
   EXPECT_EQ(probe("2 shifts").count(mention_kind::ending), 0);
 }
 
+TEST(recurrence_recogniser, reads_shorthand_and_exceptions) {
+  struct row {
+    const char* text;
+    const char* days;
+  };
+  const row rows[] = {
+      {"wk days", "MO,TU,WE,TH,FR"},
+      {"wkdays", "MO,TU,WE,TH,FR"},
+      {"wkends", "SA,SU"},
+      {"sat+sun", "SA,SU"},
+      {"sat/sun", "SA,SU"},
+      {"all week but Sunday", "MO,TU,WE,TH,FR,SA"},
+      {"all week except sat and sun", "MO,TU,WE,TH,FR"},
+      {"every day except Sunday", "MO,TU,WE,TH,FR,SA"},
+      {"daily except Sat, Sun", "MO,TU,WE,TH,FR"},
+      {"7 days but Mon", "TU,WE,TH,FR,SA,SU"},
+      {"weekdays except Wed", "MO,TU,TH,FR"},
+      {"Mon-Sat but not Wed", "MO,TU,TH,FR,SA"},
+      {"every tues and thurs", "TU,TH"},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text);
+    const auto m = p.first(mention_kind::days);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(days_of(m->days), r.days) << r.text;
+    EXPECT_EQ(m->last, p.tokens.size()) << r.text;
+  }
+  // "sat+sun" without a plural, "every" or a third day is two one-off dates.
+  EXPECT_EQ(probe("Jane sat+sun").count(mention_kind::date), 2);
+  // "every day" and "daily" alone stay frequencies.
+  EXPECT_EQ(probe("every day").count(mention_kind::days), 0);
+  EXPECT_EQ(probe("daily").count(mention_kind::days), 0);
+}
+
+TEST(recurrence_recogniser, reads_series_amounts_and_starts) {
+  struct row {
+    const char* text;
+    rules::ending_kind kind;
+    int amount;
+    const char* until;
+  };
+  const row rows[] = {
+      {"for 8 visits", rules::ending_kind::count, 8, ""},
+      {"for a month", rules::ending_kind::months, 1, ""},
+      {"for the next 4 weeks", rules::ending_kind::weeks, 4, ""},
+      {"for another 6 visits", rules::ending_kind::count, 6, ""},
+      {"for 3 wks", rules::ending_kind::weeks, 3, ""},
+      {"until 15 May", rules::ending_kind::until, 0, "2027-05-15"},
+      {"through 30 June", rules::ending_kind::until, 0, "2027-06-30"},
+      {"thru June 30", rules::ending_kind::until, 0, "2027-06-30"},
+  };
+  for (const auto& r : rows) {
+    const auto m = probe(r.text).first(mention_kind::ending);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(m->ending, r.kind) << r.text;
+    if (r.kind == rules::ending_kind::until) {
+      EXPECT_EQ(format_iso_date(m->date), r.until) << r.text;
+    } else {
+      EXPECT_EQ(m->amount, r.amount) << r.text;
+    }
+  }
+  struct start_row {
+    const char* text;
+    const char* date;
+  };
+  const start_row starts[] = {
+      {"starting Monday week", "2026-12-28"},
+      {"starting Monday", "2026-12-21"},
+      {"from next week", "2026-12-21"},
+      {"starting 2moro", "2026-12-17"},
+  };
+  for (const auto& r : starts) {
+    const auto m = probe(r.text).first(mention_kind::start_date);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(format_iso_date(m->date), r.date) << r.text;
+  }
+  // A weekday range after "from" is the set, not a start.
+  EXPECT_EQ(probe("from Tuesday to Saturday").count(mention_kind::start_date), 0);
+}
+
 TEST(rrule_writer, writes_the_canonical_order) {
   using rules::clause;
   using rules::ending_kind;

@@ -83,5 +83,73 @@ TEST(time_recogniser, leaves_numbers_that_are_not_times) {
   for (const char* text : rows) EXPECT_EQ(probe(text).count(mention_kind::time), 0) << text;
 }
 
+TEST(time_recogniser, places_unmarked_hours_by_the_words_around_them) {
+  struct row {
+    const char* text;
+    const char* start;
+    const char* end;
+  };
+  const row rows[] = {
+      {"5:45-1:45 breakfast set-up", "05:45", "13:45"},
+      {"5-1 breakfast", "05:00", "13:00"},
+      {"4-9 supper", "16:00", "21:00"},
+      {"9-6", "09:00", "18:00"},
+      {"mornings 9-6", "09:00", "18:00"},
+      {"9-6 open", "09:00", "18:00"},
+      {"9-6 nights", "21:00", "06:00"},
+      {"nights 10-6", "22:00", "06:00"},
+      {"eves 5-11", "17:00", "23:00"},
+      {"9-6 close", "21:00", "06:00"},
+      {"morns 6-2", "06:00", "14:00"},
+      {"lunch 11-3", "11:00", "15:00"},
+      {"nights 12-8", "00:00", "08:00"},
+      // Marked times keep their marks whatever the words say.
+      {"nights 9am-5pm", "09:00", "17:00"},
+      // The day part of another clause does not reach across it.
+      {"Jane 9-5, Sam nights 10-6", "09:00", "17:00"},
+      {"from 8 nights", "20:00", "-"},
+      {"9ish", "09:00", "-"},
+      {"at 7 sharp", "07:00", "-"},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text);
+    const auto m = p.first(mention_kind::time);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(clock(m->start_minutes), r.start) << r.text;
+    EXPECT_EQ(clock(m->end_minutes), r.end) << r.text;
+  }
+}
+
+TEST(time_recogniser, reads_a_length_as_the_end) {
+  struct row {
+    const char* text;
+    const char* start;
+    const char* end;
+  };
+  const row rows[] = {
+      {"from 7am for 5 hours", "07:00", "12:00"},
+      {"from 7 for 5 hrs", "07:00", "12:00"},
+      {"at 10pm for 8 hours", "22:00", "06:00"},
+      {"9am for an hour", "09:00", "10:00"},
+      {"from 2pm for three hours", "14:00", "17:00"},
+      {"a 10 hour shift starting 8pm", "20:00", "06:00"},
+      {"10-hour shift from 8am", "08:00", "18:00"},
+      {"8hr shift starting at 6am", "06:00", "14:00"},
+      {"4 hours from 9:30", "09:30", "13:30"},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text);
+    const auto m = p.first(mention_kind::time);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(clock(m->start_minutes), r.start) << r.text;
+    EXPECT_EQ(clock(m->end_minutes), r.end) << r.text;
+    EXPECT_EQ(p.count(mention_kind::time), 1) << r.text;
+  }
+  // A length with no start is no time, and "2-3 hours" is a quantity.
+  for (const char* text : {"for 5 hours", "a 10 hour shift", "2-3 hours", "2-3 hrs"}) {
+    EXPECT_EQ(probe(text).count(mention_kind::time), 0) << text;
+  }
+}
+
 }  // namespace
 }  // namespace ai_shift_parser

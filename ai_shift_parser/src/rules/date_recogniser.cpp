@@ -140,6 +140,11 @@ std::optional<read_date> read_relative(const scan_input& in, std::size_t j) {
       (t[k + 2].is_word("tomorrow") || t[k + 2].is_word("tmrw"))) {
     return read_date{add_days(in.today, 2), k + 3};
   }
+  // "Monday week": a week after the coming Monday.
+  if (w.info.weekday >= 0 && !w.info.weekday_plural && j + 1 < t.size() &&
+      t[j + 1].is_word("week") && !(j + 2 < t.size() && t[j + 2].is_word("days"))) {
+    return read_date{add_days(next_weekday(in.today, w.info.weekday), 7), j + 2};
+  }
   if ((w.text == "next" || w.text == "this" || w.text == "coming") && j + 1 < t.size() &&
       t[j + 1].kind == token_kind::word && t[j + 1].info.weekday >= 0 &&
       !t[j + 1].info.weekday_plural) {

@@ -1,9 +1,12 @@
 #include "name_index.hpp"
 
 #include <array>
+#include <cstring>
 #include <span>
 
+#include "../utf8.hpp"
 #include "context_reader.hpp"
+#include "name_matching.hpp"
 #include "tokenizer.hpp"
 #include "word_hash.hpp"
 
@@ -60,8 +63,40 @@ bool read_plain_key_words(std::string_view name, text_arena& storage, key_words&
   return true;
 }
 
-void read_key_words(std::string_view name, text_arena& storage, key_words& out) {
-  if (read_plain_key_words(name, storage, out)) return;
+// The loose form of each space-separated part of a name that is not plain.
+void add_loose_parts(std::string_view name, text_arena& storage,
+                     std::vector<std::string_view>& parts) {
+  std::size_t i = 0;
+  while (i < name.size()) {
+    if (name[i] == ' ' || name[i] == '\t') {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < name.size() && name[end] != ' ' && name[end] != '\t') ++end;
+    std::string_view written = name.substr(i, end - i);
+    i = end;
+    // "St. Mary's" as the request's words read it: the possessive apart.
+    for (const std::string_view possessive : {std::string_view{"'s"}, std::string_view{"\u2019s"}}) {
+      if (written.size() > possessive.size() && written.ends_with(possessive)) {
+        written.remove_suffix(possessive.size());
+        break;
+      }
+    }
+    // Folding keeps the length and the loose form is never longer.
+    char* const room = storage.reserve(written.size() * 2).data();
+    fold_case_into(written, room);
+    const std::size_t used = write_loose({room, written.size()}, room + written.size());
+    if (used == 0) continue;
+    std::memmove(room, room + written.size(), used);
+    parts.push_back(storage.keep(used));
+  }
+}
+
+// Reads the key words of a name; true when it is plain (its key words are
+// then its loose parts too).
+bool read_key_words(std::string_view name, text_arena& storage, key_words& out) {
+  if (read_plain_key_words(name, storage, out)) return true;
   tokenize_into(name, max_name_words * 4, storage, out.tokens, word_facts::skipped);
   out.count = 0;
   for (const auto& t : out.tokens) {
@@ -72,6 +107,7 @@ void read_key_words(std::string_view name, text_arena& storage, key_words& out) 
     }
     ++out.count;
   }
+  return false;
 }
 
 int& key_value(word_sequence_map& keys, name_table table, std::span<const std::string_view> words,
@@ -87,14 +123,23 @@ void note_part(word_sequence_map& keys, name_table table, std::string_view word,
 }
 
 void index_list(name_list& list, std::vector<std::string_view> names, bool with_parts,
-                word_sequence_map& keys, text_arena& storage, key_words& scratch) {
+                name_index& index, key_words& scratch) {
+  word_sequence_map& keys = index.keys;
+  text_arena& storage = index.storage;
   list.names = std::move(names);
+  list.part_start.reserve(list.names.size() + 1);
   for (std::size_t n = 0; n < list.names.size(); ++n) {
     const int entry = static_cast<int>(n);
-    read_key_words(list.names[n], storage, scratch);
+    list.part_start.push_back(static_cast<std::uint32_t>(index.loose_parts.size()));
+    const bool plain = read_key_words(list.names[n], storage, scratch);
     const std::size_t count = scratch.count;
     if (count == 0 || count > max_name_words) continue;
     const std::span<const std::string_view> words{scratch.words.data(), count};
+    if (plain) {
+      index.loose_parts.insert(index.loose_parts.end(), words.begin(), words.end());
+    } else {
+      add_loose_parts(list.names[n], storage, index.loose_parts);
+    }
     std::uint64_t hash = empty_sequence_hash;
     for (std::size_t k = 1; k < count; ++k) {
       hash = extend_sequence_hash(hash, scratch.hashes[k - 1]);
@@ -110,6 +155,7 @@ void index_list(name_list& list, std::vector<std::string_view> names, bool with_
       note_part(keys, name_table::staff_last_words, words.back(), scratch.hashes[count - 1], entry);
     }
   }
+  list.part_start.push_back(static_cast<std::uint32_t>(index.loose_parts.size()));
 }
 
 }  // namespace
@@ -125,11 +171,12 @@ name_index build_name_index(std::string_view context_json) {
   const std::size_t expected_keys =
       (staff + lists.locations.size() + lists.services.size()) * 2 + staff * 2;
   if (expected_keys != 0) index.keys.reserve(expected_keys);
+  index.loose_parts.reserve(expected_keys);
   key_words scratch;
   scratch.tokens.reserve(max_name_words * 4);
-  index_list(index.staff, std::move(lists.staff), true, index.keys, index.storage, scratch);
-  index_list(index.locations, std::move(lists.locations), false, index.keys, index.storage, scratch);
-  index_list(index.services, std::move(lists.services), false, index.keys, index.storage, scratch);
+  index_list(index.staff, std::move(lists.staff), true, index, scratch);
+  index_list(index.locations, std::move(lists.locations), false, index, scratch);
+  index_list(index.services, std::move(lists.services), false, index, scratch);
   return index;
 }
 

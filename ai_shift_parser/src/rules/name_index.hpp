@@ -39,19 +39,33 @@ struct name_list {
   // unless it is a key itself, so a match can stop as soon as no name goes on
   // with the request's next word.
   name_table keys = name_table::staff_keys;
+  // Where each name's loose parts start in name_index::loose_parts; one more
+  // element than names. A name too long to match has none.
+  std::vector<std::uint32_t> part_start;
 };
 
 // Names view the context text passed to build_name_index (which must outlive
 // the index) or the index's own storage.
 struct name_index {
-  name_list staff{{}, name_table::staff_keys};
-  name_list locations{{}, name_table::location_keys};
-  name_list services{{}, name_table::service_keys};
+  name_list staff{{}, name_table::staff_keys, {}};
+  name_list locations{{}, name_table::location_keys, {}};
+  name_list services{{}, name_table::service_keys, {}};
   // Every list's keys and the staff first and last words in one map, so a
   // call fills one table instead of five small ones.
   word_sequence_map keys;
-  text_arena storage;  // names written with JSON escapes, folded key words
+  // Every name's space-separated parts in loose form (name_matching.hpp):
+  // "Mary-Lou Smith" -> "marylou", "smith"; "René" -> "rene". Near-name
+  // matching compares request words with these.
+  std::vector<std::string_view> loose_parts;
+  text_arena storage;  // names written with JSON escapes, folded key words, loose parts
 };
+
+// The loose parts of entry `entry` of `list`.
+inline std::span<const std::string_view> loose_parts_of(const name_index& index,
+                                                        const name_list& list, std::size_t entry) {
+  const std::uint32_t begin = list.part_start[entry];
+  return {index.loose_parts.data() + begin, list.part_start[entry + 1] - begin};
+}
 
 // The value of `words` (whose sequence hash is given) in `table`, or null.
 inline const int* find_key(const name_index& index, name_table table,

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "near_names.hpp"
 #include "word_hash.hpp"
 
 namespace ai_shift_parser::rules {
@@ -124,6 +125,41 @@ std::optional<mention> staff_by_part(const scan_input& in, std::size_t i) {
   return make(mention_kind::staff, i, i + 1, entry);
 }
 
+// The mention a near-name reading gives for the words from `first`: the one
+// name that fits best, or, when several people fit equally well by name (two
+// "Rene"s), a person we cannot name, as for an ambiguous first name.
+std::optional<mention> near_mention(const scan_input& in, std::size_t first, const near_match& near) {
+  const auto& t = in.tokens;
+  if (near.result == near_match::outcome::one) {
+    std::size_t last = near.next;
+    if (near.kind == mention_kind::service && last < t.size() && is_service_suffix(t[last])) ++last;
+    if (near.kind == mention_kind::location && last < t.size() && is_location_suffix(t[last])) ++last;
+    return make(near.kind, first, last, near.entry);
+  }
+  if (near.result == near_match::outcome::tie && near.same_kind &&
+      near.kind == mention_kind::staff && near.score >= score_part) {
+    return make(mention_kind::staff, first, near.next, ambiguous_entry);
+  }
+  return std::nullopt;
+}
+
+// "at the yard", "in harbor yard", "the yard": a place read loosely after its
+// preposition or article.
+std::optional<mention> near_place_after_word(const scan_input& in, std::size_t i) {
+  const auto& t = in.tokens;
+  near_place place = near_place::after_article;
+  std::size_t j = i + 1;
+  if (is_any_word(t[i], {"at", "in", "@"}) || t[i].is_punct("@")) {
+    place = near_place::after_preposition;
+    if (j < t.size() && t[j].is_word("the")) ++j;
+  } else if (!t[i].is_word("the")) {
+    return std::nullopt;
+  }
+  const near_match near = find_near_name(in, j, place, false);
+  if (near.result != near_match::outcome::one) return std::nullopt;
+  return near_mention(in, i, near);
+}
+
 }  // namespace
 
 std::optional<mention> recognise_long_name(const scan_input& in, std::size_t i) {
@@ -171,7 +207,17 @@ std::optional<mention> recognise_short_name(const scan_input& in, std::size_t i)
       return make(mention_kind::location, i, last, location->entry);
     }
   }
-  return staff_by_part(in, i);
+  if (auto m = near_place_after_word(in, i)) return m;
+  // A loose reading of the whole name, of a first name with an initial, or of
+  // several words ("Marylou", "Sara K", "Jean Luc" for "Jean-Luc") says more
+  // than a first name alone.
+  const near_match near = find_near_name(in, i, near_place::plain);
+  if (near.score >= score_initial ||
+      (near.result == near_match::outcome::one && near.next > i + 1)) {
+    if (auto m = near_mention(in, i, near)) return m;
+  }
+  if (auto m = staff_by_part(in, i)) return m;
+  return near_mention(in, i, near);
 }
 
 }  // namespace ai_shift_parser::rules

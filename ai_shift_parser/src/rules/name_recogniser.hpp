@@ -8,6 +8,10 @@
 // "tomorrow"…) never stands for a person alone, and one that is an everyday
 // word ("Will") only when capitalised. An ambiguous first name gives a staff
 // mention with no entry: someone was named, but not anyone we may write.
+//
+// Where no exact reading fits, the near-name stage (near_names.hpp) reads
+// names written loosely: "Marylou", "Rene", "Sara K", "cooks", "recepton",
+// "at the yard".
 #pragma once
 
 #include <cstddef>
@@ -20,7 +24,8 @@ namespace ai_shift_parser::rules {
 // Matches of two or more words, and any location or service introduced by its
 // preposition or article; tried before dates and times.
 std::optional<mention> recognise_long_name(const scan_input& in, std::size_t i);
-// One-word names and first names or surnames; tried after dates and times.
+// One-word names, first names or surnames and near names; tried after dates
+// and times.
 std::optional<mention> recognise_short_name(const scan_input& in, std::size_t i);
 
 }  // namespace ai_shift_parser::rules

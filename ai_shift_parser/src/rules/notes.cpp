@@ -1,5 +1,9 @@
 #include "notes.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace ai_shift_parser::rules {
 
 namespace {
@@ -32,7 +36,93 @@ std::size_t filler_phrase_at(const std::vector<token>& t, std::size_t from, std:
     }
     if (all_words && is_filler_phrase(phrase)) return words;
   }
+  // "set-up", "sign-up": a two-word phrase written with a hyphen.
+  if (to - from >= 3) {
+    const std::size_t start = forward ? from : to - 3;
+    if (t[start].kind == token_kind::word && t[start + 1].is_punct("-") &&
+        t[start + 2].kind == token_kind::word &&
+        is_filler_phrase(std::string{t[start].text} + ' ' + std::string{t[start + 2].text})) {
+      return 3;
+    }
+  }
   return 0;
+}
+
+bool unknown_word(const token& t) {
+  const word_info& w = t.info;
+  return t.kind == token_kind::word && w.flags == 0 && w.weekday < 0 && w.month < 0 &&
+         w.number < 0 && w.part == day_part::none;
+}
+
+// Edit distance between a and b when at most `limit`, else limit + 1.
+std::size_t bounded_distance(std::string_view a, std::string_view b, std::size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    std::size_t best = row[0];
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+      best = std::min(best, row[j]);
+    }
+    if (best > limit) return limit + 1;
+  }
+  return std::min(row[b.size()], limit + 1);
+}
+
+// Whether a folded word is, or nearly is, a word of a listed name: a
+// misspelled or partial name or place, not an instruction.
+bool near_a_listed_name(const name_index& names, std::string_view word) {
+  if (word.size() < 3) return false;
+  const std::size_t limit = word.size() <= 5 ? 1 : 2;
+  for (const name_list* list : {&names.staff, &names.locations, &names.services}) {
+    for (const std::string_view name : list->names) {
+      std::size_t k = 0;
+      while (k < name.size()) {
+        while (k < name.size() && !std::isalpha(static_cast<unsigned char>(name[k])) &&
+               static_cast<unsigned char>(name[k]) < 0x80) {
+          ++k;
+        }
+        std::size_t end = k;
+        std::string folded;
+        while (end < name.size() && (std::isalpha(static_cast<unsigned char>(name[end])) ||
+                                     static_cast<unsigned char>(name[end]) >= 0x80)) {
+          const char c = name[end++];
+          folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        }
+        if (!folded.empty() && bounded_distance(word, folded, limit) <= limit) return true;
+        k = end;
+      }
+    }
+  }
+  return false;
+}
+
+// Whether the leftover tokens [first, last) carry something for the shift,
+// not only what the recognisers could not place: shorthand and politeness,
+// pieces of dates and times, or names and places the context lists nowhere
+// or that are misspelled. A lone word the vocabulary does not know is one of
+// those too.
+bool carries_an_instruction(const scan_input& in, std::size_t first, std::size_t last) {
+  const auto& t = in.tokens;
+  if (last - first == 1 && unknown_word(t[first])) return false;
+  for (std::size_t k = first; k < last; ++k) {
+    const token& w = t[k];
+    if (w.kind != token_kind::word) continue;  // numbers and punctuation
+    if (w.info.has(filler) || w.info.has(separator) || w.info.has(time_word)) continue;
+    if (w.info.weekday >= 0 || w.info.month >= 0 || w.info.number >= 0) continue;
+    // "supper", "close", "nights": they placed the time; "open" also says
+    // the shift has nobody yet, which is worth keeping.
+    if (w.info.part != day_part::none && !w.info.has(reserved)) continue;
+    if (w.capitalised && unknown_word(w)) continue;
+    if (unknown_word(w) && near_a_listed_name(in.names, w.text)) continue;
+    return true;
+  }
+  return false;
 }
 
 void append(std::string& to, const std::string& text) {
@@ -82,7 +172,7 @@ std::vector<piece> pieces_of(const scan_input& in, const scan_result& scanned) {
         break;
       }
     }
-    if (first < last) {
+    if (first < last && carries_an_instruction(in, first, last)) {
       const std::size_t begin = t[first].begin;
       pieces.push_back({run_start, std::string{in.text.substr(begin, t[last - 1].end - begin)},
                         after_separator});

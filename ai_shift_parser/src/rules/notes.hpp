@@ -4,7 +4,8 @@
 // Leftover tokens form runs between mentions; each run loses grammar and
 // politeness words and punctuation at its edges ("please put … on" leaves
 // nothing) and is copied from the request as written. A run belongs to the
-// clause it follows. Text before the first clause, or after the last clause of
+// clause it follows. A run that holds only shorthand, politeness, pieces of
+// dates and times or names (unlisted, or misspelled listed ones) is no note. Text before the first clause, or after the last clause of
 // a request with several clauses once a separator (",", "and"…) has closed it,
 // belongs to every draft. Several runs of one draft are joined with "; ".
 #pragma once

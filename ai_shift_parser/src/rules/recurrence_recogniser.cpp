@@ -67,11 +67,78 @@ bool is_range_joint(const token& t) {
   return t.is_punct("-") || is_any_word(t, {"to", "through", "thru", "till", "til", "until"});
 }
 
+// "tues and thurs 9-12 starting Monday week": a series start later in the
+// request makes a list of singular weekdays repeat.
+bool series_start_follows(const std::vector<token>& t, std::size_t from) {
+  for (std::size_t k = from; k < t.size(); ++k) {
+    if (t[k].info.has(separator) && t[k].kind == token_kind::punct && !t[k].is_punct("+")) {
+      return false;
+    }
+    if (is_any_word(t[k], {"starting", "commencing", "beginning", "ongoing"})) return true;
+  }
+  return false;
+}
+
+// A weekday list after a set, taking days out of it: "all week but Sunday",
+// "weekdays except Wed", "every day except Sat and Sun". Extends m.
+void take_out_exceptions(const std::vector<token>& t, mention& m) {
+  const std::size_t n = t.size();
+  std::size_t k = m.last;
+  if (k < n && t[k].is_punct(",")) ++k;
+  if (k >= n || !(t[k].kind == token_kind::word && t[k].info.has(excepting))) return;
+  ++k;
+  if (k < n && is_any_word(t[k], {"for", "on", "from"})) ++k;
+  std::uint8_t removed = 0;
+  std::size_t last = 0;
+  while (k < n && is_weekday(t[k])) {
+    removed |= bit(t[k].info.weekday);
+    last = k + 1;
+    ++k;
+    if (k + 1 < n && is_list_joint(t[k]) && is_weekday(t[k + 1])) ++k;
+  }
+  if (removed == 0 || (m.days & ~removed) == 0) return;
+  m.days = static_cast<std::uint8_t>(m.days & ~removed);
+  m.last = last;
+}
+
+// "all week", "every day", "daily", "7 days": every weekday, when a list of
+// exceptions follows (alone, "every day" and "daily" are frequencies).
+std::optional<mention> read_whole_week(const std::vector<token>& t, std::size_t i) {
+  const std::size_t n = t.size();
+  std::size_t k = i;
+  bool needs_exception = true;
+  if (k + 1 < n && t[k].is_word("all") && t[k + 1].is_word("week")) {
+    k += 2;
+    needs_exception = false;
+    if (k < n && t[k].is_word("long")) ++k;
+  } else if (k + 1 < n && is_any_word(t[k], {"every", "each"}) && t[k + 1].is_word("day")) {
+    k += 2;
+  } else if (t[k].is_word("daily")) {
+    k += 1;
+  } else if (k + 1 < n && t[k].kind == token_kind::number && t[k].value == 7 && t[k].minutes < 0 &&
+             t[k + 1].is_word("days")) {
+    k += 2;
+  } else {
+    return std::nullopt;
+  }
+  mention m;
+  m.kind = mention_kind::days;
+  m.first = i;
+  m.last = k;
+  m.recurring = true;
+  m.days = all_weekdays_mask;
+  const std::uint8_t before = m.days;
+  take_out_exceptions(t, m);
+  if (needs_exception && m.days == before) return std::nullopt;
+  return m;
+}
+
 }  // namespace
 
 std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   const auto& t = in.tokens;
   const std::size_t n = t.size();
+  if (auto whole = read_whole_week(t, i)) return whole;
   std::size_t k = i;
   bool every = false;
   bool on = false;
@@ -101,6 +168,7 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
       (t[k].is_word("week") && k + 1 < n && t[k + 1].is_word("days"))) {
     m.days = weekdays_mask;
     m.last = k + (t[k].is_word("week") ? 2 : 1);
+    take_out_exceptions(t, m);
     return m;
   }
   if (t[k].is_word("weekends") || (t[k].is_word("weekend") && every)) {
@@ -109,7 +177,14 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
     return m;
   }
   if (!is_weekday(t[k])) return std::nullopt;
-  const bool context = every || on || t[k].capitalised;
+  // "sat+sun": the second of a list of weekdays has its context.
+  const bool listed_after_weekday = k >= 2 && is_list_joint(t[k - 1]) && is_weekday(t[k - 2]);
+  // "sat 8-8", "sun night", "mon wed fri": a time or day beside it.
+  const bool beside_when = (k + 1 < n && (t[k + 1].kind == token_kind::number ||
+                                          is_weekday(t[k + 1]) ||
+                                          t[k + 1].info.part != day_part::none)) ||
+                           (k >= 1 && is_weekday(t[k - 1]));
+  const bool context = every || on || t[k].capitalised || listed_after_weekday || beside_when;
 
   // A range: "Mon–Fri", "Monday to Friday", wrapping past Sunday if needed.
   if (k + 2 < n && is_range_joint(t[k + 1]) && is_weekday(t[k + 2])) {
@@ -120,6 +195,7 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
       if (d == to) break;
     }
     m.last = k + 3;
+    take_out_exceptions(t, m);
     return m;
   }
 
@@ -133,9 +209,12 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   while (j < n) {
     std::size_t next = j;
     if (t[next].is_punct(",") && next + 1 < n && t[next + 1].is_word("and")) ++next;
-    if (!is_list_joint(t[next])) break;
-    const bool is_slash = t[next].is_punct("/");
-    ++next;
+    bool is_slash = false;
+    if (!is_weekday(t[next])) {  // "mon wed fri" needs no joint
+      if (!is_list_joint(t[next])) break;
+      is_slash = t[next].is_punct("/");
+      ++next;
+    }
     if (next >= n || !is_weekday(t[next])) break;
     slash = slash || is_slash;
     plural = plural || t[next].info.weekday_plural;
@@ -146,7 +225,7 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   }
   if (t[k].info.weekday_ambiguous && !context && count == 1) return std::nullopt;
 
-  if (every || plural || slash || count >= 3) {
+  if (every || plural || slash || count >= 3 || series_start_follows(t, last)) {
     m.last = last;
     return m;
   }
@@ -268,7 +347,15 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
 
   // A length: "for 6 weeks", "for ten shifts", "10 times", "for a fortnight".
   std::size_t k = i;
-  if (t[k].is_word("for")) ++k;
+  if (t[k].is_word("for")) {
+    ++k;
+    // "for the next 4 weeks", "for another 6 visits".
+    if (k < n && t[k].is_word("the")) ++k;
+    if (k + 1 < n && is_any_word(t[k], {"next", "another", "further"}) &&
+        read_count(t[k + 1])) {
+      ++k;
+    }
+  }
   if (k + 1 >= n) return std::nullopt;
   if (t[k].is_word("a") && t[k + 1].is_word("fortnight")) {
     m.ending = ending_kind::weeks;
@@ -314,14 +401,28 @@ std::optional<mention> recognise_series_start(const scan_input& in, std::size_t 
   }
   std::size_t k = i + 1;
   if (k < n && (t[k].is_word("on") || t[k].is_word("from"))) ++k;
-  const auto found = read_date_expression(in, k);
-  if (!found) return std::nullopt;
   mention m;
   m.kind = mention_kind::start_date;
   m.first = i;
-  m.last = found->next;
-  m.date = found->date;
-  return m;
+  if (const auto found = read_date_expression(in, k)) {
+    m.last = found->next;
+    m.date = found->date;
+    return m;
+  }
+  // "starting Monday": the next Monday on or after today.
+  if (k < n && is_weekday(t[k]) && !t[k].info.weekday_plural &&
+      !(k + 2 < n && is_range_joint(t[k + 1]) && is_weekday(t[k + 2]))) {
+    m.last = k + 1;
+    m.date = next_weekday(in.today, t[k].info.weekday);
+    return m;
+  }
+  // "from next week": its Monday.
+  if (k + 1 < n && t[k].is_word("next") && t[k + 1].is_word("week")) {
+    m.last = k + 2;
+    m.date = add_days(in.today, 7 - weekday_index(in.today));
+    return m;
+  }
+  return std::nullopt;
 }
 
 }  // namespace ai_shift_parser::rules

@@ -23,7 +23,7 @@ int filled_fields(const clause& c) {
          static_cast<int>(c.has_when() || c.ending.has_value());
 }
 
-analysed analyse(const engine_input& input) {
+analysed analyse(const engine_input& input, const engine_observer* observer = nullptr) {
   analysed result;
   const std::string_view request = utf8_prefix(input.request, max_request_bytes);
   text_arena folded_words(request.size());
@@ -31,7 +31,10 @@ analysed analyse(const engine_input& input) {
   const auto names = build_name_index(input.context);
   const scan_input in{request, tokens, names, input.today, input.numeric_dates};
   const auto scanned = scan(in);
-  if (!asks_for_shifts(in, scanned)) return result;
+  if (!asks_for_shifts(in, scanned)) {
+    if (observer != nullptr) (*observer)(engine_trace{request, tokens, names, scanned});
+    return result;
+  }
 
   auto clauses = group_into_clauses(scanned.mentions, tokens, request);
   share_between_clauses(clauses);
@@ -50,13 +53,20 @@ analysed analyse(const engine_input& input) {
     result.filled.push_back(filled);
     result.enough.push_back((c.has_time() || c.has_when() || c.ending) && filled >= 2);
   }
+  if (observer != nullptr) {
+    (*observer)(engine_trace{request, tokens, names, scanned, true, &clauses, &notes});
+  }
   return result;
 }
 
 }  // namespace
 
 parsed_schedule parse_schedule(const engine_input& input) {
-  auto found = analyse(input);
+  return parse_schedule(input, engine_observer{});
+}
+
+parsed_schedule parse_schedule(const engine_input& input, const engine_observer& observer) {
+  auto found = analyse(input, observer ? &observer : nullptr);
   parsed_schedule schedule;
   for (std::size_t i = 0; i < found.drafts.size(); ++i) {
     if (found.enough[i]) schedule.shifts.push_back(std::move(found.drafts[i]));

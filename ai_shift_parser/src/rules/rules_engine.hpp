@@ -9,11 +9,16 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "../civil_date.hpp"
 #include "../date_order.hpp"
 #include "../schema.hpp"
+#include "clauses.hpp"
+#include "notes.hpp"
+#include "scanner.hpp"
 
 namespace ai_shift_parser::rules {
 
@@ -32,5 +37,22 @@ parsed_schedule parse_schedule(const engine_input& input);
 // The single best draft: the clause that fills most fields, the first on a
 // tie; an empty draft when the request holds nothing.
 parsed_shift_draft parse_shift(const engine_input& input);
+
+// How one request was read, stage by stage, for tools that show it
+// (tandor-parse --explain). Everything it refers to lives only during the
+// observer's call.
+struct engine_trace {
+  std::string_view request;  // the part that was read
+  const std::vector<token>& tokens;
+  const name_index& names;
+  const scan_result& scanned;
+  bool asks_for_shifts = false;
+  const std::vector<clause>* clauses = nullptr;  // after sharing; null when not asked
+  const collected_notes* notes = nullptr;        // null when not asked
+};
+using engine_observer = std::function<void(const engine_trace&)>;
+
+// parse_schedule, calling `observer` once with the reading before returning.
+parsed_schedule parse_schedule(const engine_input& input, const engine_observer& observer);
 
 }  // namespace ai_shift_parser::rules

@@ -17,6 +17,7 @@ struct time_point {
   bool fixed = false;
   bool compact = false;  // written as four digits ("0700"), a time only in context
   std::size_t next = 0;  // first token after the time
+  bool qualified = false;  // "9ish", "9 sharp": a time whatever surrounds it
 };
 
 bool is_any_word(const token& t, std::initializer_list<std::string_view> words) {
@@ -88,7 +89,15 @@ std::optional<time_point> read_time_point(const std::vector<token>& tokens, std:
     p.fixed = true;
     ++k;
   }
-  if (k < n && is_any_word(tokens[k], {"o'clock", "oclock", "hrs", "h"})) ++k;
+  if (k < n && is_any_word(tokens[k], {"ish", "sharp"})) {
+    p.qualified = true;
+    ++k;
+  }
+  if (k < n && is_any_word(tokens[k], {"o'clock", "oclock"})) {
+    ++k;
+  } else if (k < n && (p.compact || t.minutes >= 0) && is_any_word(tokens[k], {"hours", "h"})) {
+    ++k;  // "0900 hrs", "21:00h"
+  }
   if (!p.fixed) {
     const int part = read_day_part(tokens, k);
     if (part < 0) {
@@ -134,6 +143,87 @@ bool is_quantity_word(const token& t) {
                          "minutes", "occurrences", "sessions"});
 }
 
+// Whether a token stops the search for day-part words around a time: the
+// words of another clause or another time lie beyond it.
+bool ends_neighbourhood(const token& t) {
+  if (t.kind == token_kind::number) return true;
+  if (t.kind == token_kind::punct) {
+    return !(t.is_punct("-") || t.is_punct("/") || t.is_punct("+") || t.is_punct("&") ||
+             t.is_punct(":"));
+  }
+  return t.info.has(separator);
+}
+
+constexpr std::size_t day_part_reach = 5;  // tokens either side of the time
+
+// The day part named nearest to tokens [first, last): "mornings 9-6", "9-6
+// close", "supper 4-9"; the word after the time wins a tie.
+day_part nearby_day_part(const std::vector<token>& tokens, std::size_t first, std::size_t last) {
+  day_part before = day_part::none;
+  std::size_t before_distance = day_part_reach + 1;
+  for (std::size_t d = 1; d <= day_part_reach && d <= first; ++d) {
+    const token& t = tokens[first - d];
+    if (t.kind == token_kind::word && t.info.part != day_part::none) {
+      before = t.info.part;
+      before_distance = d;
+      break;
+    }
+    if (ends_neighbourhood(t)) break;
+  }
+  for (std::size_t d = 1; d <= day_part_reach && last + d - 1 < tokens.size(); ++d) {
+    const token& t = tokens[last + d - 1];
+    if (t.kind == token_kind::word && t.info.part != day_part::none) {
+      return d <= before_distance ? t.info.part : before;
+    }
+    if (ends_neighbourhood(t)) break;
+  }
+  return before;
+}
+
+// The start hour (0-23) an unmarked hour 1-12 stands for in a day part.
+int start_hour_in(day_part part, int hour) {
+  switch (part) {
+    case day_part::morning: return hour == 12 ? 12 : hour;
+    case day_part::midday: return hour >= 10 ? hour : hour + 12;
+    case day_part::evening: return hour == 12 ? 12 : hour + 12;
+    case day_part::night: return hour == 12 ? 0 : hour + 12;
+    case day_part::none: break;
+  }
+  return working_day_start_hour(hour);
+}
+
+constexpr int shortest_plausible_shift = 60;
+constexpr int longest_plausible_shift = 14 * 60;
+
+int shift_length(int start, int end) {
+  return ((end - start) % minutes_per_day + minutes_per_day) % minutes_per_day;
+}
+
+// "for 5 hours", "for an hour", "for 8h": the length in minutes; advances k.
+std::optional<int> read_hours(const std::vector<token>& tokens, std::size_t& k) {
+  const std::size_t n = tokens.size();
+  std::size_t j = k;
+  if (j >= n) return std::nullopt;
+  int hours = 0;
+  const token& amount = tokens[j];
+  if (amount.kind == token_kind::number && amount.minutes < 0 && !amount.ordinal &&
+      amount.digits <= 2) {
+    hours = amount.value;
+  } else if (amount.kind == token_kind::word && amount.info.number >= 1) {
+    hours = amount.info.number;
+  } else if (amount.is_word("a") || amount.is_word("an")) {
+    hours = 1;
+  } else {
+    return std::nullopt;
+  }
+  ++j;
+  if (j < n && tokens[j].is_punct("-")) ++j;  // "10-hour"
+  if (j >= n || !is_any_word(tokens[j], {"hours", "h"})) return std::nullopt;
+  if (hours < 1 || hours > 24) return std::nullopt;
+  k = j + 1;
+  return hours * 60;
+}
+
 bool is_range_connector(const token& t, bool after_between) {
   if (t.is_punct("-")) return true;
   if (after_between) return t.is_word("and");
@@ -148,6 +238,7 @@ int working_day_start_hour(int hour) {
 }
 
 std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
+  if (auto timed = recognise_duration_first(in, i)) return timed;
   const auto& tokens = in.tokens;
   const std::size_t n = tokens.size();
   std::size_t j = i;
@@ -193,6 +284,16 @@ std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
       } else {
         start = minutes_of(working_day_start_hour(first->hour), first->minute);
         end = closest_after(*second, start);
+        const day_part part = nearby_day_part(tokens, i, second->next);
+        if (part != day_part::none) {
+          const int hinted = minutes_of(start_hour_in(part, first->hour), first->minute);
+          const int hinted_end = closest_after(*second, hinted);
+          const int length = shift_length(hinted, hinted_end);
+          if (length >= shortest_plausible_shift && length <= longest_plausible_shift) {
+            start = hinted;
+            end = hinted_end;
+          }
+        }
       }
       m.start_minutes = start;
       m.end_minutes = end;
@@ -203,17 +304,50 @@ std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
   if (between) return std::nullopt;
   const token& written = tokens[j];
   const bool clearly_time =
-      (first->fixed && (!first->compact || first->next > j + 1)) || written.minutes >= 0;
+      (first->fixed && (!first->compact || first->next > j + 1)) || written.minutes >= 0 ||
+      first->qualified;
   if (!clearly_time && !start_marker && !end_marker) return std::nullopt;
   if (k < n && is_quantity_word(tokens[k])) return std::nullopt;
-  const int hour = first->fixed ? first->hour : working_day_start_hour(first->hour);
+  const int hour = first->fixed ? first->hour
+                                : start_hour_in(nearby_day_part(tokens, i, k), first->hour);
   if (end_marker) {
     m.end_minutes = minutes_of(hour, first->minute);
   } else {
     m.start_minutes = minutes_of(hour, first->minute);
+    // "from 7am for 5 hours".
+    std::size_t after = k;
+    if (after < n && tokens[after].is_word("for")) {
+      ++after;
+      if (const auto length = read_hours(tokens, after)) {
+        m.end_minutes = (*m.start_minutes + *length) % minutes_per_day;
+        k = after;
+      }
+    }
   }
   m.last = k;
   return m;
+}
+
+std::optional<mention> recognise_duration_first(const scan_input& in, std::size_t i) {
+  // "a 10 hour shift starting 8pm", "8 hours from 9am".
+  const auto& tokens = in.tokens;
+  const std::size_t n = tokens.size();
+  std::size_t k = i;
+  if (tokens[k].is_word("a") || tokens[k].is_word("an")) {
+    if (k + 1 < n && (tokens[k + 1].kind == token_kind::number || tokens[k + 1].info.number >= 1)) ++k;
+  }
+  const auto length = read_hours(tokens, k);
+  if (!length) return std::nullopt;
+  while (k < n && is_any_word(tokens[k], {"shift", "shifts", "day", "night", "visit"})) ++k;
+  if (k >= n || !is_any_word(tokens[k], {"starting", "start", "starts", "from", "at",
+                                         "beginning"})) {
+    return std::nullopt;
+  }
+  auto start = recognise_time(in, k);
+  if (!start || !start->start_minutes || start->end_minutes) return std::nullopt;
+  start->first = i;
+  start->end_minutes = (*start->start_minutes + *length) % minutes_per_day;
+  return start;
 }
 
 }  // namespace ai_shift_parser::rules

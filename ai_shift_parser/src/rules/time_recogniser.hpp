@@ -8,6 +8,11 @@
 // matching clock time after the start ("9-5" = 09:00-17:00, "10-2" =
 // 10:00-14:00). With one side marked, the other takes whichever half of the day
 // makes the shift shortest ("10-6am" = 22:00-06:00).
+//
+// A day-part word near an unmarked time moves it into that part of the day
+// when the shift stays plausible (1 to 14 hours): "5:45-1:45 breakfast" is
+// 05:45-13:45, "9-6 nights" 21:00-06:00, "mornings 9-6" 09:00-18:00.
+// A length gives the end: "from 7am for 5 hours", "a 10 hour shift starting 8pm".
 #pragma once
 
 #include <cstddef>
@@ -18,6 +23,9 @@
 namespace ai_shift_parser::rules {
 
 std::optional<mention> recognise_time(const scan_input& in, std::size_t i);
+
+// A length then its start: "a 10 hour shift starting 8pm".
+std::optional<mention> recognise_duration_first(const scan_input& in, std::size_t i);
 
 // The start hour (0-23) a bare working-day hour 1-12 stands for.
 int working_day_start_hour(int hour);

@@ -108,6 +108,15 @@ std::string_view folded_word(std::string_view written, bool& possessive, text_ar
   return text;
 }
 
+// Shorthand and misspellings read as the word they stand for; the token's span
+// still covers what was written.
+void read_as_meaning(token& t) {
+  if (t.info.meaning.empty()) return;
+  t.text = t.info.meaning;
+  t.hash = word_hash(t.text);
+  t.info = look_up_word(t.text, t.hash);
+}
+
 token make_word(std::string_view text, std::size_t begin, std::size_t end, text_arena& arena,
                 word_facts facts) {
   token t;
@@ -118,8 +127,32 @@ token make_word(std::string_view text, std::size_t begin, std::size_t end, text_
   t.capitalised = starts_upper(written);
   t.text = folded_word(written, t.possessive, arena);
   t.hash = word_hash(t.text);
-  if (facts == word_facts::looked_up) t.info = look_up_word(t.text, t.hash);
+  if (facts == word_facts::looked_up) {
+    t.info = look_up_word(t.text, t.hash);
+    read_as_meaning(t);
+  }
   return t;
+}
+
+// A word written with leading digits ("2moro", "2nite") is a word only when
+// the vocabulary knows it; its length in bytes, or 0.
+std::size_t digit_word_length(std::string_view text, std::size_t i, text_arena& arena,
+                              std::string_view& folded) {
+  std::size_t end = i;
+  while (end < text.size() && is_digit(text[end])) ++end;
+  if (end == text.size() || !is_ascii_letter(text[end])) return 0;
+  while (end < text.size() && (is_ascii_letter(text[end]) || is_digit(text[end]))) ++end;
+  if (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) return 0;
+  const std::size_t length = end - i;
+  const std::span<char> room = arena.reserve(length);
+  for (std::size_t k = 0; k < length; ++k) {
+    const char c = text[i + k];
+    room[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  }
+  const std::string_view candidate{room.data(), length};
+  if (look_up_word(candidate).meaning.empty()) return 0;
+  folded = arena.keep(length);
+  return length;
 }
 
 bool ordinal_suffix(char a, char b) {
@@ -161,6 +194,22 @@ void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& ar
       tokens.push_back(t);
       i += m;
       continue;
+    }
+    if (c.kind == char_class::digit && facts == word_facts::looked_up) {
+      std::string_view folded;
+      if (const std::size_t length = digit_word_length(text, i, arena, folded); length != 0) {
+        token t;
+        t.kind = token_kind::word;
+        t.begin = i;
+        t.end = i + length;
+        t.text = folded;
+        t.hash = word_hash(t.text);
+        t.info = look_up_word(t.text, t.hash);
+        read_as_meaning(t);
+        tokens.push_back(t);
+        i += length;
+        continue;
+      }
     }
     if (c.kind == char_class::digit) {
       token t;

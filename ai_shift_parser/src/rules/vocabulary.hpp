@@ -1,6 +1,7 @@
 // The rules engine's English vocabulary: what a word means to the recognisers.
-// The words themselves are data in vocabulary.cpp; recognisers ask about a
-// token through word_info and never spell weekdays or months themselves.
+// The words themselves are data, one fact a line, in vocabulary_table.inc;
+// recognisers ask about a token through word_info and never spell weekdays or
+// months themselves.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,12 @@ enum word_flag : std::uint32_t {
   question = 1u << 3,     // opening a question: "what", "who"…
   cancelling = 1u << 4,   // the request removes rather than books: "cancel"…
   common_word = 1u << 5,  // also an everyday word ("will"): a name only when capitalised
+  time_word = 1u << 6,    // part of a date, time or series: never a note by itself
+  excepting = 1u << 7,    // "but", "except": takes weekdays out of a set
 };
+
+// Which half of the day a word points an hour without am/pm to.
+enum class day_part : std::int8_t { none, morning, midday, evening, night };
 
 struct word_info {
   std::int8_t weekday = -1;  // Monday = 0 … Sunday = 6
@@ -23,7 +29,11 @@ struct word_info {
   bool weekday_ambiguous = false;  // "sat", "sun", "wed": need context
   std::int8_t month = -1;          // January = 1 … December = 12
   std::int8_t number = -1;         // number words: "one" = 1 … "twenty" = 20
+  day_part part = day_part::none;
   std::uint32_t flags = 0;
+  // Shorthand or a misspelling: the folded word it stands for ("2moro" ->
+  // "tomorrow"); empty otherwise.
+  std::string_view meaning;
 
   bool has(word_flag flag) const { return (flags & flag) != 0; }
 };

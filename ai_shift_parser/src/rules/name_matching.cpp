@@ -1,0 +1,210 @@
+#include "name_matching.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace ai_shift_parser::rules {
+
+namespace {
+
+// Base letters of the lower-case letters U+00E0..U+00FF, one per code point.
+// '*' marks a letter written with two ("æ" -> "ae", "þ" -> "th"), '-' a code
+// point that is not a letter ("÷").
+constexpr std::string_view latin1_bases = "aaaaaa*ceeeeiiiidnooooo-ouuuuy*y";
+// The same for U+0100..U+017F (Latin Extended-A, capitals and lower case).
+constexpr std::string_view extended_a_bases =
+    "aaaaaaccccccccdd"
+    "ddeeeeeeeeeegggg"
+    "gggghhhhiiiiiiii"
+    "ii**jjkkklllllll"
+    "lllnnnnnnnnnoooo"
+    "oo**rrrrrrssssss"
+    "sstttttttuuuuuuu"
+    "uuuuwwyyyzzzzzzs";
+
+// U+1EA0..U+1EF9, the Vietnamese letters of Latin Extended Additional
+// (also Yoruba "ẹ", "ọ").
+constexpr std::string_view vietnamese_bases =
+    "aaaaaaaaaaaaaaaaaaaaaaaa"
+    "eeeeeeeeeeeeeeee"
+    "iiii"
+    "oooooooooooooooooooooooo"
+    "uuuuuuuuuuuuuu"
+    "yyyyyyyy";
+
+static_assert(vietnamese_bases.size() == 0x1EF9 - 0x1EA0 + 1);
+static_assert(latin1_bases.size() == 0x20);
+static_assert(extended_a_bases.size() == 0x80);
+
+// The two letters of a code point marked '*' above.
+std::string_view two_letter_base(char32_t cp) {
+  switch (cp) {
+    case 0xE6: return "ae";
+    case 0xFE: return "th";
+    case 0x132: case 0x133: return "ij";
+    case 0x152: case 0x153: return "oe";
+    default: return "";
+  }
+}
+
+// Base letters of the other accented Latin letters names use: Latin
+// Extended-B (Vietnamese "ơ", "ư", Romanian "ș", "ț", Pinyin tones) and the
+// dotted letters of Latin Extended Additional ("ṣ", "ḍ"). 0 for none.
+char other_latin_base(char32_t cp) {
+  if (cp >= 0x1EA0 && cp <= 0x1EF9) return vietnamese_bases[cp - 0x1EA0];
+  if (cp >= 0x1CD && cp <= 0x1DC) return cp <= 0x1CE ? 'a' : cp <= 0x1D0 ? 'i' : cp <= 0x1D2 ? 'o' : 'u';
+  switch (cp) {
+    case 0x1A0: case 0x1A1: return 'o';
+    case 0x1AF: case 0x1B0: return 'u';
+    case 0x218: case 0x219: case 0x1E62: case 0x1E63: return 's';
+    case 0x21A: case 0x21B: case 0x1E6C: case 0x1E6D: return 't';
+    case 0x1E0C: case 0x1E0D: return 'd';
+    case 0x1E24: case 0x1E25: return 'h';
+    case 0x1E46: case 0x1E47: return 'n';
+    case 0x1E92: case 0x1E93: return 'z';
+    default: return 0;
+  }
+}
+
+bool is_ascii_kept(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// A consonant doubled before "-ing"/"-er" ("shopping", "runner") that the
+// plain word writes once. Doubled l, s, f and z belong to the word ("billing").
+bool doubled_before_suffix(std::string_view stem) {
+  if (stem.size() < 4) return false;
+  const char last = stem.back();
+  if (last != stem[stem.size() - 2]) return false;
+  return std::string_view{"aeioulsfz"}.find(last) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t write_loose(std::string_view folded, char* out) {
+  std::size_t used = 0;
+  std::size_t i = 0;
+  while (i < folded.size()) {
+    const auto b0 = static_cast<unsigned char>(folded[i]);
+    if (b0 < 0x80) {
+      if (is_ascii_kept(static_cast<char>(b0))) out[used++] = static_cast<char>(b0);
+      ++i;
+      continue;
+    }
+    const std::size_t length = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 1;
+    if (length == 2 && i + 1 < folded.size()) {
+      const char32_t cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(folded[i + 1]) & 0x3Fu);
+      i += 2;
+      char base = 0;
+      if (cp == 0xDF) {
+        out[used++] = 's';
+        out[used++] = 's';
+        continue;
+      }
+      if (cp >= 0xC0 && cp <= 0xDE) base = latin1_bases[cp + 0x20 - 0xE0];  // unfolded capital
+      if (cp >= 0xE0 && cp <= 0xFF) base = latin1_bases[cp - 0xE0];
+      if (cp >= 0x100 && cp <= 0x17F) base = extended_a_bases[cp - 0x100];
+      if (cp >= 0x180 && cp <= 0x24F) base = other_latin_base(cp);
+      // Combining accents (a letter typed as "e" + U+0301) are dropped.
+      if (cp >= 0x300 && cp <= 0x36F) continue;
+      if (base == '-') continue;
+      if (base == '*') {
+        const std::string_view pair = two_letter_base(cp);
+        out[used++] = pair[0];
+        out[used++] = pair[1];
+        continue;
+      }
+      if (base != 0) {
+        out[used++] = base;
+        continue;
+      }
+      // Other two-byte letters (Greek, Cyrillic…) are kept as written.
+      out[used++] = folded[i - 2];
+      out[used++] = folded[i - 1];
+      continue;
+    }
+    // Longer code points: dashes, quotes and spaces are dropped, other
+    // scripts kept.
+    const std::size_t take = std::min(length, folded.size() - i);
+    const std::string_view written = folded.substr(i, take);
+    i += take;
+    if (take == 3) {
+      const char32_t cp = ((b0 & 0x0Fu) << 12) |
+                          ((static_cast<unsigned char>(written[1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(written[2]) & 0x3Fu);
+      if (const char base = other_latin_base(cp)) {
+        out[used++] = base;
+        continue;
+      }
+    }
+    if (written.starts_with("\u2010") || written.starts_with("\u2011") ||
+        written.starts_with("\u2012") || written.starts_with("\u2013") ||
+        written.starts_with("\u2014") || written.starts_with("\u2018") ||
+        written.starts_with("\u2019")) {
+      continue;
+    }
+    for (const char c : written) out[used++] = c;
+  }
+  return used;
+}
+
+bool is_loose(std::string_view folded) {
+  return std::all_of(folded.begin(), folded.end(), is_ascii_kept);
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::size_t too_far = limit + 1;
+  if (a.size() > max_edit_length || b.size() > max_edit_length) return too_far;
+  const std::size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  if (gap > limit) return too_far;
+  // Optimal string alignment over three rows: the previous two (for swaps)
+  // and the current one.
+  std::array<std::size_t, max_edit_length + 1> before{};
+  std::array<std::size_t, max_edit_length + 1> previous{};
+  std::array<std::size_t, max_edit_length + 1> current{};
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  std::size_t previous_best = 0;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    std::size_t row_best = current[0];
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      std::size_t d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d = std::min(d, before[j - 2] + 1);
+      }
+      current[j] = d;
+      row_best = std::min(row_best, d);
+    }
+    // A row is built from the two before it, so once two rows in a row are
+    // past the limit every later one is too.
+    if (row_best > limit && previous_best > limit) return too_far;
+    previous_best = row_best;
+    before = previous;
+    previous = current;
+  }
+  return std::min(previous[b.size()], too_far);
+}
+
+std::size_t allowed_edits(std::size_t length) {
+  if (length < 5) return 0;
+  if (length < 9) return 1;
+  return 2;
+}
+
+std::string_view word_stem(std::string_view loose) {
+  // Longest suffix first; the stem keeps at least three letters.
+  constexpr std::string_view suffixes[] = {"ists", "ers", "ies", "ing", "ist", "es",
+                                           "er",   "s",   "e",   "y"};
+  for (const auto suffix : suffixes) {
+    if (loose.size() < suffix.size() + 3 || !loose.ends_with(suffix)) continue;
+    std::string_view stem = loose.substr(0, loose.size() - suffix.size());
+    // "class", "dress": a final double "s" is not a plural.
+    if (suffix == "s" && stem.back() == 's') continue;
+    if ((suffix == "ing" || suffix == "er" || suffix == "ers") && doubled_before_suffix(stem)) {
+      stem.remove_suffix(1);
+    }
+    return stem;
+  }
+  return loose;
+}
+
+}  // namespace ai_shift_parser::rules

@@ -1,0 +1,42 @@
+// Loose comparison of words with listed names: the text operations the
+// near-name stage (near_names.hpp) scores with.
+//
+// Inputs are already case-folded (utf8.hpp's fold_case). The loose form goes
+// further: Latin letters lose their accents ("rené" -> "rene", "ß" -> "ss",
+// "æ" -> "ae") and everything that is not a letter or a digit is dropped
+// ("mary-lou" -> "marylou", "o'brien" -> "obrien"). Letters of other scripts
+// are kept as they are.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace ai_shift_parser::rules {
+
+// Writes the loose form of `folded` (valid UTF-8) to out and returns its
+// length, which is never more than folded.size().
+std::size_t write_loose(std::string_view folded, char* out);
+
+// True when `folded` is its own loose form (lower-case ASCII letters and
+// digits only), so callers can skip the copy.
+bool is_loose(std::string_view folded);
+
+// Edits (insertions, deletions, substitutions, swaps of two neighbouring
+// bytes) that turn `a` into `b`, or limit + 1 when more than `limit` are
+// needed. Strings longer than max_edit_length bytes are never near anything.
+inline constexpr std::size_t max_edit_length = 48;
+std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t limit);
+
+// The misspelling a word of `length` loose bytes may carry: none below five
+// letters ("Sam" and "Ben", "Tom" and "Tim" stay apart), one up to eight, two
+// from nine ("recepton" for "reception").
+std::size_t allowed_edits(std::size_t length);
+
+// The common stem of English word forms, for service names: "cooks",
+// "cooking" and "cooker" -> "cook"; "gardening" -> "garden"; "nurses",
+// "nursing" -> "nurs" like "nurse"; "deliveries" and "delivery" ->
+// "deliver". Stems are compared with each other, never shown. The result is a
+// prefix of `loose`.
+std::string_view word_stem(std::string_view loose);
+
+}  // namespace ai_shift_parser::rules

@@ -1,0 +1,320 @@
+#include "near_names.hpp"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "name_matching.hpp"
+
+namespace ai_shift_parser::rules {
+
+namespace {
+
+constexpr std::size_t max_query_words = 3;
+constexpr std::size_t max_word_bytes = 64;
+// Tied names kept to tell "one name listed twice" from "two names".
+constexpr std::size_t max_tied = 8;
+
+// The request words at one token, in loose form.
+struct query {
+  std::size_t first = 0;  // token of the first word
+  std::size_t words = 0;
+  std::array<char, max_query_words * max_word_bytes> buffer{};  // loose words, back to back
+  std::array<std::string_view, max_query_words> loose{};
+  std::array<std::string_view, max_query_words> folded{};  // the tokens' own text
+  std::array<std::size_t, max_query_words> next{};         // token after word k
+  // The first word is a vocabulary word ("night"): it may open a name of
+  // several words ("night suport") but is no name alone.
+  bool first_known = false;
+
+  // Words 0..k (inclusive) run together: "mary lou" -> "marylou".
+  std::string_view joined(std::size_t k) const {
+    return {buffer.data(), static_cast<std::size_t>(loose[k].data() + loose[k].size() - buffer.data())};
+  }
+};
+
+bool known_word(const token& t) {
+  return t.info.flags != 0 || t.info.weekday >= 0 || t.info.month >= 0 || t.info.number >= 0;
+}
+
+// Punctuation that may stand inside a written name ("Mary-Lou", "O' Brien").
+bool is_inner_punct(const token& t) { return t.is_punct("-") || t.is_punct("'"); }
+
+bool read_query(const std::vector<token>& t, std::size_t i, query& q) {
+  std::size_t used = 0;
+  std::size_t k = i;
+  while (q.words < max_query_words && k < t.size() && t[k].kind == token_kind::word) {
+    const std::string_view text = t[k].text;
+    if (text.size() > max_word_bytes) break;
+    const std::size_t length = write_loose(text, q.buffer.data() + used);
+    if (length == 0) break;
+    q.loose[q.words] = {q.buffer.data() + used, length};
+    q.folded[q.words] = text;
+    used += length;
+    q.next[q.words] = k + 1;
+    ++q.words;
+    ++k;
+    if (k + 1 < t.size() && is_inner_punct(t[k]) && t[k + 1].kind == token_kind::word) ++k;
+  }
+  return q.words > 0;
+}
+
+// A surname's initial after a first name: "K" or "K." ("a" and "i" read as
+// words unless capitalised). Returns the token after it, or 0.
+std::size_t initial_after(const std::vector<token>& t, std::size_t k, char& letter) {
+  if (k >= t.size() || t[k].kind != token_kind::word || t[k].text.size() != 1) return 0;
+  const char c = t[k].text[0];
+  if (c < 'a' || c > 'z') return 0;
+  if (!t[k].capitalised && known_word(t[k])) return 0;
+  letter = c;
+  std::size_t next = k + 1;
+  if (next < t.size() && t[next].is_punct(".") && t[next].begin == t[k].end) ++next;
+  return next;
+}
+
+std::size_t joined_length(std::span<const std::string_view> parts) {
+  std::size_t n = 0;
+  for (const auto p : parts) n += p.size();
+  return n;
+}
+
+bool equals_joined(std::string_view text, std::span<const std::string_view> parts) {
+  if (text.size() != joined_length(parts)) return false;
+  for (const auto p : parts) {
+    if (!text.starts_with(p)) return false;
+    text.remove_prefix(p.size());
+  }
+  return true;
+}
+
+// 0 when `written` is not a misspelling of `listed` within the allowance.
+std::size_t misspelling(std::string_view written, std::string_view listed) {
+  if (written.empty() || listed.empty() || written[0] != listed[0] || written == listed) return 0;
+  const std::size_t limit = allowed_edits(std::min(written.size(), listed.size()));
+  if (limit == 0) return 0;
+  const std::size_t edits = edit_distance(written, listed, limit);
+  return edits <= limit ? edits : 0;
+}
+
+struct scored {
+  int score = 0;
+  std::size_t next = 0;
+
+  void consider(int candidate, std::size_t after) {
+    if (candidate > score || (candidate == score && after > next)) {
+      score = candidate;
+      next = after;
+    }
+  }
+};
+
+// Usual abbreviations of the words of place names ("Main St").
+constexpr std::pair<std::string_view, std::string_view> place_abbreviations[] = {
+    {"st", "street"}, {"st", "saint"},    {"rd", "road"},     {"ave", "avenue"},
+    {"ln", "lane"},   {"sq", "square"},   {"ctr", "centre"},  {"ctr", "center"},
+    {"hse", "house"}, {"bldg", "building"}, {"hosp", "hospital"}, {"pk", "park"},
+};
+
+bool same_name_word(std::string_view written, std::string_view listed, bool place) {
+  if (written == listed) return true;
+  if (!place) return false;
+  for (const auto& [short_form, word] : place_abbreviations) {
+    if (written == short_form && listed == word) return true;
+  }
+  return false;
+}
+
+// Whether request words 0..length-1 are the listed parts from `from` on, word
+// for word.
+bool same_words(const query& q, std::span<const std::string_view> parts, std::size_t from,
+                std::size_t length, bool place) {
+  for (std::size_t j = 0; j < length; ++j) {
+    if (!same_name_word(q.loose[j], parts[from + j], place)) return false;
+  }
+  return true;
+}
+
+// A place or a part of a name read without its preposition must stand as a
+// name would: not after an article ("the main entrance" is not "Main") and
+// not before an ordinary lower-case word ("the pool water").
+bool stands_alone(const std::vector<token>& t, const query& q, std::size_t after, bool after_article) {
+  if (!after_article && q.first > 0 &&
+      (t[q.first - 1].is_word("the") || t[q.first - 1].is_word("a") || t[q.first - 1].is_word("an"))) {
+    return false;
+  }
+  return !(after < t.size() && t[after].kind == token_kind::word && !known_word(t[after]) &&
+           !t[after].capitalised);
+}
+
+scored score_name(const std::vector<token>& t, const query& q,
+                  std::span<const std::string_view> parts, mention_kind kind, near_place places) {
+  scored best;
+  const std::size_t m = parts.size();
+  if (m == 0) return best;
+  const bool place = kind == mention_kind::location;
+  const bool service = kind == mention_kind::service;
+  // Readings of a place, and of part of a service, that need the words to
+  // stand as a name.
+  const auto guarded = [&](int score, std::size_t after) {
+    if (place && places != near_place::after_preposition &&
+        !stands_alone(t, q, after, places == near_place::after_article)) {
+      return;
+    }
+    best.consider(score, after);
+  };
+  // The whole name, as one word or several, with or without the spaces.
+  std::array<char, max_edit_length> whole_buffer{};
+  std::string_view whole;
+  if (joined_length(parts) <= whole_buffer.size()) {
+    std::size_t used = 0;
+    for (const auto p : parts) {
+      p.copy(whole_buffer.data() + used, p.size());
+      used += p.size();
+    }
+    whole = {whole_buffer.data(), used};
+  }
+  // Places and services by part: any run of their words, after "the" only
+  // the run that ends the name ("the yard" for "Harbour Yard").
+  const bool by_part = m >= 2 && (service || place);
+  const std::size_t first_part = place && places == near_place::after_article ? m - 1 : 0;
+  for (std::size_t k = q.first_known ? 1 : 0; k < q.words; ++k) {
+    const std::string_view written = q.joined(k);
+    const std::size_t after = q.next[k];
+    if (equals_joined(written, parts) || (k + 1 == m && same_words(q, parts, 0, m, place))) {
+      guarded(score_joined, after);
+    }
+    if (!whole.empty()) {
+      if (const std::size_t edits = misspelling(written, whole)) {
+        guarded(score_spelling - 10 * static_cast<int>(edits), after);
+      }
+    }
+    if (kind == mention_kind::staff && m >= 2) {
+      for (const auto part : {parts.front(), parts.back()}) {
+        if (written == part) best.consider(score_part, after);
+        if (const std::size_t edits = misspelling(written, part)) {
+          best.consider(score_spelling - 10 * static_cast<int>(edits), after);
+        }
+      }
+      char letter = 0;
+      if (written == parts.front()) {
+        const std::size_t end = initial_after(t, after, letter);
+        if (end != 0 && parts.back().front() == letter) best.consider(score_initial, end);
+      }
+    }
+    if (by_part) {
+      const auto part_reading = [&](int score) {
+        if (service && !stands_alone(t, q, after, true)) return;
+        guarded(score, after);
+      };
+      const std::size_t length = k + 1;
+      for (std::size_t j = first_part; j < m; ++j) {
+        if (place && places == near_place::after_article && j + length != m) continue;
+        if (j + length <= m && length < m && same_words(q, parts, j, length, place)) {
+          part_reading(score_name_part);
+        }
+        if (k == 0) {
+          if (const std::size_t edits = misspelling(written, parts[j])) {
+            part_reading(score_spelling - 10 * static_cast<int>(edits));
+          }
+        }
+      }
+    }
+  }
+  // Another form of a service's words: each word as listed, the last one by
+  // stem and written with an ending of its own ("cooks", "gardening"). A bare
+  // verb is left alone: "deep clean" is not the service "Cleaning".
+  if (service && m <= q.words && !(q.first_known && m == 1)) {
+    bool leading_equal = true;
+    for (std::size_t j = 0; j + 1 < m && leading_equal; ++j) leading_equal = q.loose[j] == parts[j];
+    const std::string_view last = q.loose[m - 1];
+    const std::string_view stem = word_stem(last);
+    if (leading_equal && last != parts[m - 1] && stem != last && stem == word_stem(parts[m - 1])) {
+      best.consider(score_form, q.next[m - 1]);
+    }
+  }
+  return best;
+}
+
+struct candidate {
+  mention_kind kind;
+  int entry;
+  std::size_t next;
+  std::span<const std::string_view> parts;
+};
+
+bool same_parts(std::span<const std::string_view> a, std::span<const std::string_view> b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+near_match find_near_name(const scan_input& in, std::size_t i, near_place places,
+                          bool people_and_services) {
+  near_match result;
+  const auto& t = in.tokens;
+  const name_index& names = in.names;
+  const std::size_t listed =
+      names.staff.names.size() + names.locations.names.size() + names.services.names.size();
+  if (listed == 0 || listed > max_near_names) return result;
+  if (i >= t.size() || t[i].kind != token_kind::word) return result;
+  query q;
+  q.first = i;
+  q.first_known = known_word(t[i]);
+  if (!read_query(t, i, q) || (q.first_known && q.words < 2)) return result;
+
+  // In the order the exact matches prefer: staff, then services, then places.
+  struct list_kind {
+    const name_list* list;
+    mention_kind kind;
+  };
+  const list_kind lists[] = {{&names.staff, mention_kind::staff},
+                             {&names.services, mention_kind::service},
+                             {&names.locations, mention_kind::location}};
+  int best = 0;
+  std::array<candidate, max_tied> tied{};
+  std::size_t tied_count = 0;  // may exceed max_tied; the first max_tied are kept
+  for (const auto& [list, kind] : lists) {
+    if (kind == mention_kind::location ? places == near_place::not_allowed : !people_and_services) {
+      continue;
+    }
+    for (std::size_t n = 0; n < list->names.size(); ++n) {
+      const auto parts = loose_parts_of(names, *list, n);
+      const scored s = score_name(t, q, parts, kind, places);
+      if (s.score == 0 || s.score < best) continue;
+      if (s.score > best) {
+        best = s.score;
+        tied_count = 0;
+      }
+      // A name listed again (in this list or another) is the name already kept.
+      bool again = false;
+      for (std::size_t k = 0; k < std::min(tied_count, max_tied) && !again; ++k) {
+        again = same_parts(tied[k].parts, parts);
+      }
+      if (again) continue;
+      if (tied_count < max_tied) tied[tied_count] = {kind, static_cast<int>(n), s.next, parts};
+      ++tied_count;
+    }
+  }
+  if (tied_count == 0) return result;
+  result.score = best;
+  result.kind = tied[0].kind;
+  result.next = tied[0].next;
+  if (tied_count == 1) {
+    result.result = near_match::outcome::one;
+    result.entry = tied[0].entry;
+    return result;
+  }
+  result.result = near_match::outcome::tie;
+  result.same_kind = tied_count <= max_tied;
+  for (std::size_t k = 0; k < std::min(tied_count, max_tied); ++k) {
+    result.same_kind = result.same_kind && tied[k].kind == result.kind;
+    result.next = std::max(result.next, tied[k].next);
+  }
+  return result;
+}
+
+}  // namespace ai_shift_parser::rules
