@@ -146,6 +146,13 @@ TEST(notes, carry_only_instructions) {
       {"Jane tomorrow 9-5 bring the keys cheers", "bring the keys"},
       {"Jane tomorrow 9-5 water the plants", "water the plants"},
       {"Jane tomorrow 9-5 feed Max", "feed Max"},
+      {"Jane tomorrow 5-10 dinner service", ""},
+      {"Jane tomorrow 6-2 prep", ""},
+      {"Jane tomorrow 7-7 days thanks", ""},
+      {"Jane mon 9-5 for 6 services", ""},
+      // A lone time inside an instruction stays in it and makes no shift.
+      {"Jane tomorrow 9-5, hand over to nights at 9 thx", "hand over to nights at 9"},
+      {"Jane tomorrow 9-5 Downtown, break at 1", "break at 1"},
   };
   for (const auto& r : rows) {
     const rules::engine_input input{r.request, context, testing_probe::wednesday};
@@ -159,7 +166,10 @@ TEST(intent, questions_and_removals_give_no_drafts) {
   const char* rows[] = {"what's on tomorrow?", "Who is working Monday 9-5?", "is Sam on tomorrow",
                         "hey, can you show me Friday", "cancel Jane tomorrow 9-5",
                         "Sam is off tomorrow", "Jane off Friday", "Tom is on leave Monday",
-                        "Sam called in sick today", "remove Jane from Monday 9-5"};
+                        "Sam called in sick today", "remove Jane from Monday 9-5",
+                        // Comments on a day, with no time to work.
+                        "the cleaners were great today", "the Cleaning was great today",
+                        "Jane was brilliant on Monday", "Downtown tomorrow, the team were busy"};
   for (const char* text : rows) {
     const rules::engine_input input{text, context, testing_probe::wednesday};
     EXPECT_TRUE(rules::parse_schedule(input).shifts.empty()) << text;
@@ -168,6 +178,27 @@ TEST(intent, questions_and_removals_give_no_drafts) {
   const rules::engine_input asked{"Can you put Jane on tomorrow 9-5?", context,
                                   testing_probe::wednesday};
   EXPECT_EQ(rules::parse_schedule(asked).shifts.size(), 1u);
+  // A comment beside a booking with a time leaves the booking.
+  const rules::engine_input remarked{"Jane tomorrow 9-5, last week was great", context,
+                                     testing_probe::wednesday};
+  EXPECT_EQ(rules::parse_schedule(remarked).shifts.size(), 1u);
+}
+
+TEST(rules_engine, a_lone_time_after_a_person_is_another_shift) {
+  // Not an instruction: a person, a day or a place goes with the lone time.
+  struct row {
+    const char* request;
+    std::size_t shifts;
+  };
+  const row rows[] = {
+      {"Jane tomorrow 9-5, Sam at 10", 2},
+      {"Jane tomorrow 9-5 and Sam from 10", 2},
+      {"Jane 9-5 Monday, then from 10 on Tuesday", 2},
+  };
+  for (const auto& r : rows) {
+    const rules::engine_input input{r.request, context, testing_probe::wednesday};
+    EXPECT_EQ(rules::parse_schedule(input).shifts.size(), r.shifts) << r.request;
+  }
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ TEST(recurrence_recogniser, reads_endings) {
       {"for 10 shifts", rules::ending_kind::count, 10, ""},
       {"for ten visits", rules::ending_kind::count, 10, ""},
       {"8 times", rules::ending_kind::count, 8, ""},
+      {"for 6 services", rules::ending_kind::count, 6, ""},
       {"until 30 June", rules::ending_kind::until, 0, "2027-06-30"},
       {"until June 30th", rules::ending_kind::until, 0, "2027-06-30"},
       {"till Dec 31", rules::ending_kind::until, 0, "2026-12-31"},
@@ -135,6 +136,67 @@ TEST(recurrence_recogniser, reads_endings) {
   }
   EXPECT_EQ(probe("until 5").count(mention_kind::ending), 0);
   EXPECT_EQ(probe("2 shifts").count(mention_kind::ending), 0);
+  // "wk days" names the working week; the hour before it is no count of weeks.
+  EXPECT_EQ(probe("6-9 wk days").count(mention_kind::ending), 0);
+}
+
+TEST(recurrence_recogniser, weekdays_repeat_beside_a_plural_day_part_or_a_weekly_word) {
+  struct row {
+    const char* text;
+    const char* days;
+  };
+  const row rows[] = {
+      {"tues morns 8-11", "TU"},
+      {"sat+sun nights 8-8", "SA,SU"},
+      {"tue+thu morns 7-10", "TU,TH"},
+      {"eves mon and wed 5-9", "MO,WE"},
+      {"mon and wed 5-9 every week", "MO,WE"},
+      {"sat and sun 9-5 weekly", "SA,SU"},
+      {"wk day morns 6-10", "MO,TU,WE,TH,FR"},
+      {"6-9 wk days", "MO,TU,WE,TH,FR"},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text);
+    const auto m = p.first(mention_kind::days);
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(days_of(m->days), r.days) << r.text;
+    EXPECT_EQ(p.count(mention_kind::date), 0) << r.text;
+  }
+  // A singular day part, or none, leaves them one-off dates.
+  EXPECT_EQ(probe("tues morning 8-11").count(mention_kind::date), 1);
+  EXPECT_EQ(probe("sat+sun 8-8").count(mention_kind::date), 2);
+  EXPECT_EQ(probe("mon and wed 5-9, every week after that Jane").count(mention_kind::days), 0);
+}
+
+TEST(recurrence_recogniser, everyday_weekday_words_are_days_where_they_stand) {
+  struct row {
+    const char* text;
+    int dates;
+  };
+  const row rows[] = {
+      // After a time, a day part or another day.
+      {"4-9 supper sat", 1},
+      {"a 10 hour waking night starting 9pm sat", 1},
+      {"from 10 for 6 hours sun", 1},
+      {"swim teaching 1-4 sat at Riverside Pool", 1},
+      {"6-2 prep mon", 1},
+      // Closing a clause after a name or a place.
+      {"Kofi 10-6, Marta mon", 1},
+      {"Kofi nights Harbour Yard sun", 1},
+      {"Marta mon, Kofi tue", 2},
+      // The everyday word.
+      {"she sat", 0},
+      {"they sat at the back", 0},
+      {"in the sun 9-5", 0},
+      {"a sun lounger", 0},
+      {"the sun", 0},
+      {"we sat down", 0},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text);
+    EXPECT_EQ(p.count(mention_kind::date), r.dates) << r.text;
+    EXPECT_EQ(p.count(mention_kind::days), 0) << r.text;
+  }
 }
 
 TEST(recurrence_recogniser, reads_shorthand_and_exceptions) {
@@ -146,7 +208,6 @@ TEST(recurrence_recogniser, reads_shorthand_and_exceptions) {
       {"wk days", "MO,TU,WE,TH,FR"},
       {"wkdays", "MO,TU,WE,TH,FR"},
       {"wkends", "SA,SU"},
-      {"sat+sun", "SA,SU"},
       {"sat/sun", "SA,SU"},
       {"all week but Sunday", "MO,TU,WE,TH,FR,SA"},
       {"all week except sat and sun", "MO,TU,WE,TH,FR"},

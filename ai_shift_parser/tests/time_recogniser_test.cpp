@@ -103,6 +103,16 @@ TEST(time_recogniser, places_unmarked_hours_by_the_words_around_them) {
       {"morns 6-2", "06:00", "14:00"},
       {"lunch 11-3", "11:00", "15:00"},
       {"nights 12-8", "00:00", "08:00"},
+      {"nights 10p-6a", "22:00", "06:00"},
+      {"bar 7-1", "19:00", "01:00"},
+      {"bar sun 6-12", "18:00", "00:00"},
+      {"6-2 prep", "06:00", "14:00"},
+      {"brunch 10-4", "10:00", "16:00"},
+      {"5-10 dinner service", "17:00", "22:00"},
+      // "days" after a pair that does not rise names day shifts, not a count.
+      {"7-7 days", "07:00", "19:00"},
+      {"8-4 days", "08:00", "16:00"},
+      {"6-9 wk days", "06:00", "09:00"},
       // Marked times keep their marks whatever the words say.
       {"nights 9am-5pm", "09:00", "17:00"},
       // The day part of another clause does not reach across it.
@@ -117,6 +127,16 @@ TEST(time_recogniser, places_unmarked_hours_by_the_words_around_them) {
     ASSERT_TRUE(m) << r.text;
     EXPECT_EQ(clock(m->start_minutes), r.start) << r.text;
     EXPECT_EQ(clock(m->end_minutes), r.end) << r.text;
+  }
+}
+
+TEST(time_recogniser, a_length_far_from_its_start_is_not_read) {
+  // Too many words, or a clause boundary, between the length and the start.
+  for (const char* text : {"a 10 hour day for the big office clean starting 9pm",
+                           "8 hours, Sam starting 9pm", "6 hours Monday starting 9pm"}) {
+    const auto m = probe(text).first(mention_kind::time);
+    ASSERT_TRUE(m) << text;
+    EXPECT_FALSE(m->end_minutes) << text;
   }
 }
 
@@ -136,6 +156,11 @@ TEST(time_recogniser, reads_a_length_as_the_end) {
       {"10-hour shift from 8am", "08:00", "18:00"},
       {"8hr shift starting at 6am", "06:00", "14:00"},
       {"4 hours from 9:30", "09:30", "13:30"},
+      // The words naming the shift may stand between the length and its start.
+      {"a 10 hour waking night starting 9pm", "21:00", "07:00"},
+      {"a 12 hour night watch starting 7pm", "19:00", "07:00"},
+      {"a 6 hour deep clean starting 10pm", "22:00", "04:00"},
+      {"6-hour office clean from 6am", "06:00", "12:00"},
   };
   for (const auto& r : rows) {
     const probe p(r.text);
@@ -146,7 +171,8 @@ TEST(time_recogniser, reads_a_length_as_the_end) {
     EXPECT_EQ(p.count(mention_kind::time), 1) << r.text;
   }
   // A length with no start is no time, and "2-3 hours" is a quantity.
-  for (const char* text : {"for 5 hours", "a 10 hour shift", "2-3 hours", "2-3 hrs"}) {
+  for (const char* text : {"for 5 hours", "a 10 hour shift", "2-3 hours", "2-3 hrs",
+                           "2-3 days"}) {
     EXPECT_EQ(probe(text).count(mention_kind::time), 0) << text;
   }
 }

@@ -1,14 +1,29 @@
-// chrono-node over the same corpus sentences as bench/parser_bench.cpp, timed
-// inside this process. chrono extracts dates and times only (no names, places,
-// recurrence or notes), so it is a lower bound on the work of a full parse.
+// chrono-node over the same corpus sentences as bench/parser_bench.cpp (the
+// same files, in the same order), timed inside this process. chrono extracts
+// dates and times only (no names, places, services, recurrence or notes), so
+// it does less work per request than the rules engine's full parse.
 import { readFileSync } from "node:fs";
 import { performance } from "node:perf_hooks";
 import * as chrono from "chrono-node";
 
 const corpusDir = process.argv[2];
 const cases = [];
-for (const name of ["positive.jsonl", "negative.jsonl"]) {
-  for (const line of readFileSync(`${corpusDir}/${name}`, "utf8").split("\n")) {
+const corpusFiles = [
+  "positive.jsonl",
+  "negative.jsonl",
+  "day_first.jsonl",
+  "families_tune.jsonl",
+  "families_heldout.jsonl",
+];
+for (const name of corpusFiles) {
+  let text;
+  try {
+    text = readFileSync(`${corpusDir}/${name}`, "utf8");
+  } catch {
+    console.error(`chrono-node: ${name} is missing; left out`);
+    continue;
+  }
+  for (const line of text.split("\n")) {
     if (!line.trim()) continue;
     const c = JSON.parse(line);
     const [y, m, d] = (c.today ?? "2026-12-16").split("-").map(Number);
@@ -36,7 +51,11 @@ for (let round = 0; round < rounds; round++) {
 const seconds = (performance.now() - started) / 1000;
 micros.sort();
 const at = (q) => micros[Math.floor(q * (micros.length - 1))];
-console.log(`chrono-node: ${cases.length} corpus requests x ${rounds} rounds (${sink > 0 ? "parsed" : "none"})`);
+console.log(
+  `chrono-node: ${cases.length} corpus requests x ${rounds} rounds, dates and times only ` +
+    `(${sink / rounds} date/time results per round)`,
+);
+console.log(`chrono_requests=${cases.length}`);
 console.log(`chrono_requests_per_second=${(micros.length / seconds).toFixed(0)}`);
 console.log(`chrono_p50_us=${at(0.5).toFixed(1)}`);
 console.log(`chrono_p99_us=${at(0.99).toFixed(1)}`);

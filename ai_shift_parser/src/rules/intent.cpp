@@ -54,10 +54,22 @@ bool takes_shifts_away(const scan_input& in, const scan_result& scanned) {
   return false;
 }
 
+// "the cooks were great today": a comment on a day, naming no time to work.
+bool only_remarks(const scan_input& in, const scan_result& scanned) {
+  for (const auto& m : scanned.mentions) {
+    if (m.kind == mention_kind::time) return false;
+  }
+  for (std::size_t k = 0; k < in.tokens.size(); ++k) {
+    if (scanned.leftover[k] && in.tokens[k].info.has(remark)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool asks_for_shifts(const scan_input& in, const scan_result& scanned) {
-  return !opens_with_question(in.tokens) && !takes_shifts_away(in, scanned);
+  return !opens_with_question(in.tokens) && !takes_shifts_away(in, scanned) &&
+         !only_remarks(in, scanned);
 }
 
 }  // namespace ai_shift_parser::rules

@@ -67,16 +67,47 @@ bool is_range_joint(const token& t) {
   return t.is_punct("-") || is_any_word(t, {"to", "through", "thru", "till", "til", "until"});
 }
 
-// "tues and thurs 9-12 starting Monday week": a series start later in the
-// request makes a list of singular weekdays repeat.
-bool series_start_follows(const std::vector<token>& t, std::size_t from) {
+// "tues and thurs 9-12 starting Monday week", "mon and wed 5-9 every week": a
+// series start or a weekly frequency later in the clause makes a list of
+// singular weekdays repeat.
+bool series_follows(const std::vector<token>& t, std::size_t from) {
   for (std::size_t k = from; k < t.size(); ++k) {
     if (t[k].info.has(separator) && t[k].kind == token_kind::punct && !t[k].is_punct("+")) {
       return false;
     }
-    if (is_any_word(t[k], {"starting", "commencing", "beginning", "ongoing"})) return true;
+    if (is_any_word(t[k], {"starting", "commencing", "beginning", "ongoing", "weekly",
+                           "fortnightly"})) {
+      return true;
+    }
+    if (is_any_word(t[k], {"every", "each"}) && k + 1 < t.size() &&
+        is_any_word(t[k + 1], {"week", "fortnight"})) {
+      return true;
+    }
   }
   return false;
+}
+
+// "week days", "wk day": the working week written as two words.
+bool is_week_days(const std::vector<token>& t, std::size_t k) {
+  return k + 1 < t.size() && t[k].is_word("week") && is_any_word(t[k + 1], {"days", "day"});
+}
+
+// Whether a weekday that is also an everyday word ("sat", "sun", "mon") reads
+// as a day where it stands: after a time or another day ("4-9 supper sat",
+// "9pm sat"), or closing a clause after a name or place ("…, Marta mon",
+// "Harbour Yard sun") but not after a word like "the" or "she".
+bool ambiguous_weekday_placed(const std::vector<token>& t, std::size_t k) {
+  if (k == 0) return false;
+  const token& before = t[k - 1];
+  if (before.kind == token_kind::number || before.info.has(time_word) ||
+      before.info.part != day_part::none) {
+    return true;
+  }
+  const bool closes_clause = k + 1 >= t.size() || t[k + 1].is_punct(",") ||
+                             t[k + 1].is_punct(".") || t[k + 1].is_punct(";") ||
+                             t[k + 1].is_word("at") || t[k + 1].is_punct("@");
+  return closes_clause && before.kind == token_kind::word && !before.info.has(reserved) &&
+         !before.info.has(pronoun) && !before.info.has(remark) && !before.info.has(question);
 }
 
 // A weekday list after a set, taking days out of it: "all week but Sunday",
@@ -87,6 +118,7 @@ void take_out_exceptions(const std::vector<token>& t, mention& m) {
   if (k < n && t[k].is_punct(",")) ++k;
   if (k >= n || !(t[k].kind == token_kind::word && t[k].info.has(excepting))) return;
   ++k;
+  if (k < n && t[k].kind == token_kind::word && t[k].info.has(excepting)) ++k;  // "but not"
   if (k < n && is_any_word(t[k], {"for", "on", "from"})) ++k;
   std::uint8_t removed = 0;
   std::size_t last = 0;
@@ -164,8 +196,7 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   m.recurring = true;
 
   // Collective words.
-  if (is_any_word(t[k], {"weekdays", "weekday", "workdays", "weekday's"}) ||
-      (t[k].is_word("week") && k + 1 < n && t[k + 1].is_word("days"))) {
+  if (is_any_word(t[k], {"weekdays", "weekday", "workdays", "weekday's"}) || is_week_days(t, k)) {
     m.days = weekdays_mask;
     m.last = k + (t[k].is_word("week") ? 2 : 1);
     take_out_exceptions(t, m);
@@ -184,7 +215,8 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
                                           is_weekday(t[k + 1]) ||
                                           t[k + 1].info.part != day_part::none)) ||
                            (k >= 1 && is_weekday(t[k - 1]));
-  const bool context = every || on || t[k].capitalised || listed_after_weekday || beside_when;
+  const bool context = every || on || t[k].capitalised || listed_after_weekday || beside_when ||
+                       ambiguous_weekday_placed(t, k);
 
   // A range: "Mon–Fri", "Monday to Friday", wrapping past Sunday if needed.
   if (k + 2 < n && is_range_joint(t[k + 1]) && is_weekday(t[k + 2])) {
@@ -224,8 +256,18 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
     j = next + 1;
   }
   if (t[k].info.weekday_ambiguous && !context && count == 1) return std::nullopt;
+  // "in the sun 9-5", "she sat": after an article or a pronoun the word is
+  // the everyday one, whatever follows.
+  if (t[k].info.weekday_ambiguous && !t[k].capitalised && k == i && k >= 1 &&
+      (t[k - 1].is_word("the") || t[k - 1].is_word("a") || t[k - 1].info.has(pronoun))) {
+    return std::nullopt;
+  }
 
-  if (every || plural || slash || count >= 3 || series_start_follows(t, last)) {
+  // "tues morns", "sat+sun nights", "eves mon and wed": a plural day part
+  // beside the list says it repeats.
+  const bool repeating_part = (last < n && t[last].info.has(repeating)) ||
+                              (i > 0 && t[i - 1].info.has(repeating));
+  if (every || plural || slash || count >= 3 || repeating_part || series_follows(t, last)) {
     m.last = last;
     return m;
   }
@@ -366,6 +408,7 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
   const auto count = read_count(t[k]);
   if (!count) return std::nullopt;
   const token& unit = t[k + 1];
+  if (is_week_days(t, k + 1)) return std::nullopt;  // "6-9 wk days": no length
   if (is_any_word(unit, {"week", "weeks", "wks", "wk"})) {
     m.ending = ending_kind::weeks;
     m.amount = *count;
@@ -376,7 +419,7 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
     m.ending = ending_kind::months;
     m.amount = *count;
   } else if (is_any_word(unit, {"shifts", "shift", "visits", "visit", "occurrences",
-                                "times", "sessions", "occasions", "repeats"})) {
+                                "times", "sessions", "occasions", "repeats", "services"})) {
     if (unit.is_word("times") && k == i) {
       // "10 times" needs no "for"; "a times" is not English.
       if (t[k].kind == token_kind::word && t[k].info.number < 1) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "scanner.hpp"
 
+#include <cstddef>
 #include <optional>
 
 #include "date_recogniser.hpp"
@@ -113,6 +114,50 @@ void mark_unlisted_people(const scan_input& in, scan_result& result) {
   result.mentions = std::move(merged);
 }
 
+bool joins_clauses(const token& t) {
+  return t.info.has(separator) && !t.is_punct("+") && !t.is_punct("&");
+}
+
+bool instruction_word(const token& t) {
+  return t.kind == token_kind::word && !t.info.has(filler) && !t.info.has(separator) &&
+         !t.info.has(time_word) && !t.info.has(reserved);
+}
+
+// "…9-5 Riverside, hand over to nights at 9": a lone start or end time in the
+// last clause, after a full time range earlier, and with nothing but words of
+// an instruction around it, is part of that instruction, not another shift.
+// Its tokens go back to the leftovers, where the notes find them.
+void release_times_inside_instructions(const scan_input& in, scan_result& result) {
+  auto& mentions = result.mentions;
+  std::size_t last = mentions.size();
+  while (last > 0 && mentions[last - 1].kind == mention_kind::notes) --last;
+  if (last == 0) return;
+  const mention& lone = mentions[last - 1];
+  if (lone.kind != mention_kind::time || (lone.start_minutes && lone.end_minutes)) return;
+  bool earlier_range = false;
+  for (std::size_t k = 0; k + 1 < last; ++k) {
+    if (mentions[k].kind == mention_kind::time && mentions[k].start_minutes &&
+        mentions[k].end_minutes) {
+      earlier_range = true;
+    }
+  }
+  if (!earlier_range) return;
+  // Between the mention before it and it: a joint, then an instruction's words.
+  const std::size_t from = last >= 2 ? mentions[last - 2].last : 0;
+  bool joined = false;
+  bool instructed = false;
+  for (std::size_t k = from; k < lone.first; ++k) {
+    if (joins_clauses(in.tokens[k])) {
+      joined = true;
+    } else if (joined && result.leftover[k] && instruction_word(in.tokens[k])) {
+      instructed = true;
+    }
+  }
+  if (!joined || !instructed) return;
+  for (std::size_t k = lone.first; k < lone.last; ++k) result.leftover[k] = true;
+  mentions.erase(mentions.begin() + static_cast<std::ptrdiff_t>(last - 1));
+}
+
 }  // namespace
 
 scan_result scan(const scan_input& in) {
@@ -136,6 +181,7 @@ scan_result scan(const scan_input& in) {
     result.mentions.push_back(std::move(*found));
   }
   mark_unlisted_people(in, result);
+  release_times_inside_instructions(in, result);
   return result;
 }
 

@@ -136,11 +136,26 @@ int closest_before(const time_point& p, int to) {
   return gap(am) <= gap(pm) ? am : pm;
 }
 
-// Words after a number pair that make it a quantity, not a time ("2-3 weeks").
-bool is_quantity_word(const token& t) {
+// Words after a number or number pair that make it a quantity, not a time
+// ("2-3 weeks", "for 6 services"); "week days" names days instead ("6-9 wk days").
+bool quantity_follows(const std::vector<token>& tokens, std::size_t k) {
+  if (k >= tokens.size()) return false;
+  const token& t = tokens[k];
+  if (t.is_word("week") && k + 1 < tokens.size() && is_any_word(tokens[k + 1], {"days", "day"})) {
+    return false;
+  }
   return is_any_word(t, {"weeks", "week", "days", "day", "months", "month", "shifts", "visits",
                          "hours", "hour", "hrs", "people", "staff", "times", "years", "mins",
-                         "minutes", "occurrences", "sessions"});
+                         "minutes", "occurrences", "sessions", "services"});
+}
+
+// A pair of plain numbers reads as a quantity ("2-3 weeks") only when it
+// rises; "7-7 days" and "8-4 days" are day shifts.
+bool rising_plain_pair(const time_point& first, const time_point& second,
+                       const std::vector<token>& tokens, std::size_t first_token,
+                       std::size_t second_token) {
+  return !first.fixed && !second.fixed && tokens[first_token].minutes < 0 &&
+         tokens[second_token].minutes < 0 && first.hour < second.hour;
 }
 
 // Whether a token stops the search for day-part words around a time: the
@@ -224,6 +239,32 @@ std::optional<int> read_hours(const std::vector<token>& tokens, std::size_t& k) 
   return hours * 60;
 }
 
+constexpr std::size_t words_between_length_and_start = 4;
+
+// The length in minutes written shortly before token i, with only words
+// between: "a 10 hour waking night starting 9pm", "6 hour deep clean from 10pm".
+std::optional<int> length_before(const std::vector<token>& tokens, std::size_t i) {
+  std::size_t words = 0;
+  for (std::size_t h = i; h-- > 0;) {
+    const token& t = tokens[h];
+    if (is_any_word(t, {"hours", "h"})) {
+      for (const std::size_t back : {std::size_t{1}, std::size_t{2}}) {  // "10 hour", "10-hour"
+        if (h < back) break;
+        std::size_t k = h - back;
+        if (const auto length = read_hours(tokens, k); length && k == h + 1) return length;
+      }
+      return std::nullopt;
+    }
+    const bool names_part_of_day = t.info.part != day_part::none;  // "night watch"
+    if (t.kind != token_kind::word || t.info.has(separator) ||
+        (t.info.has(time_word) && !names_part_of_day) ||
+        ++words > words_between_length_and_start) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 bool is_range_connector(const token& t, bool after_between) {
   if (t.is_punct("-")) return true;
   if (after_between) return t.is_word("and");
@@ -269,7 +310,10 @@ std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
   std::size_t k = first->next;
   if (!end_marker && k + 1 < n && is_range_connector(tokens[k], between)) {
     if (const auto second = read_time_point(tokens, k + 1)) {
-      if (second->next < n && is_quantity_word(tokens[second->next])) return std::nullopt;
+      if (quantity_follows(tokens, second->next) &&
+          rising_plain_pair(*first, *second, tokens, j, k + 1)) {
+        return std::nullopt;
+      }
       int start;
       int end;
       if (first->fixed && second->fixed) {
@@ -307,7 +351,7 @@ std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
       (first->fixed && (!first->compact || first->next > j + 1)) || written.minutes >= 0 ||
       first->qualified;
   if (!clearly_time && !start_marker && !end_marker) return std::nullopt;
-  if (k < n && is_quantity_word(tokens[k])) return std::nullopt;
+  if (quantity_follows(tokens, k)) return std::nullopt;
   const int hour = first->fixed ? first->hour
                                 : start_hour_in(nearby_day_part(tokens, i, k), first->hour);
   if (end_marker) {
@@ -321,6 +365,13 @@ std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
       if (const auto length = read_hours(tokens, after)) {
         m.end_minutes = (*m.start_minutes + *length) % minutes_per_day;
         k = after;
+      }
+    }
+    // "a 12 hour night watch starting 7pm": the length stood before the
+    // words naming the shift, which other recognisers take.
+    if (!m.end_minutes && start_marker) {
+      if (const auto length = length_before(tokens, i)) {
+        m.end_minutes = (*m.start_minutes + *length) % minutes_per_day;
       }
     }
   }

@@ -127,8 +127,9 @@ vocabulary build_vocabulary() {
     } else if (line.role == "alias") {
       info.meaning = line.meaning;
       info.flags |= reserved;
-    } else if (line.role == "daypart") {
+    } else if (line.role == "daypart" || line.role == "dayparts") {
       info.part = part_named(line.meaning);
+      if (line.role == "dayparts") info.flags |= repeating;
     } else if (line.role == "time") {
       info.flags |= reserved | time_word;
     } else if (line.role == "fragment") {
@@ -147,6 +148,10 @@ vocabulary build_vocabulary() {
       info.flags |= common_word;
     } else if (line.role == "except") {
       info.flags |= excepting;
+    } else if (line.role == "remark") {
+      info.flags |= remark;
+    } else if (line.role == "pronoun") {
+      info.flags |= pronoun | reserved;
     } else {
       throw std::logic_error("unknown role in the vocabulary");
     }

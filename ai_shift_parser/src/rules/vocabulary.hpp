@@ -18,6 +18,9 @@ enum word_flag : std::uint32_t {
   common_word = 1u << 5,  // also an everyday word ("will"): a name only when capitalised
   time_word = 1u << 6,    // part of a date, time or series: never a note by itself
   excepting = 1u << 7,    // "but", "except": takes weekdays out of a set
+  repeating = 1u << 8,    // a plural day part ("mornings", "nights"): the weekdays beside it repeat
+  remark = 1u << 9,       // a word of comment ("was", "great"): a request with no time is chatter
+  pronoun = 1u << 10,     // "she", "they": a weekday-like word after it is a verb or noun ("she sat")
 };
 
 // Which half of the day a word points an hour without am/pm to.
