@@ -111,6 +111,7 @@ TEST(near_names, read_each_kind_of_loose_name) {
       // A first name with the surname's initial.
       {"Sara K Monday 9-5", mention_kind::staff, 0, "Sara K"},
       {"sara l. monday 9-5", mention_kind::staff, 1, "sara l."},
+      {"Sara Kh Monday 9-5", mention_kind::staff, 0, "Sara Kh"},
       // Spacing, hyphen and accent variants, of the whole name or a part.
       {"Marylou Monday 9-5", mention_kind::staff, 2, "Marylou"},
       {"mary lou fischer Monday 9-5", mention_kind::staff, 2, "mary lou fischer"},
@@ -124,6 +125,8 @@ TEST(near_names, read_each_kind_of_loose_name) {
       {"Jon cleaners Monday 9-5", mention_kind::service, 5, "cleaners"},
       {"gardening Monday 9-5", mention_kind::service, 1, "gardening"},
       {"kitchen porters shift Friday", mention_kind::service, 4, "kitchen porters shift"},
+      // A service by its initials.
+      {"Jon KP Friday 7-3", mention_kind::service, 4, "KP"},
       // Misspellings within the allowance.
       {"Priay Monday 9-5", mention_kind::staff, 4, "Priay"},
       {"Jon on night suport Friday", mention_kind::service, 3, "night suport"},
@@ -165,6 +168,7 @@ TEST(near_names, refuse_ties_and_weak_readings) {
       {"Briya Monday 9-5", mention_kind::staff, -1, "Briya"},
       // An initial that is no listed surname's is someone else.
       {"Sara M Monday 9-5", mention_kind::staff, -1, "Sara"},
+      {"Sara Kx Monday 9-5", mention_kind::staff, -1, "Sara"},
       // A bare verb is not another form of a service ("deep clean").
       {"Jon deep clean Monday", mention_kind::service, -2, ""},
       // Two misspellings of a five-letter name are too far.

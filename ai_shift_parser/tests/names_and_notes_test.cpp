@@ -153,12 +153,27 @@ TEST(notes, carry_only_instructions) {
       // A lone time inside an instruction stays in it and makes no shift.
       {"Jane tomorrow 9-5, hand over to nights at 9 thx", "hand over to nights at 9"},
       {"Jane tomorrow 9-5 Downtown, break at 1", "break at 1"},
+      // So does a service or place named inside an instruction.
+      {"Jane tomorrow 9-5, restock the cleaning cupboard", "restock the cleaning cupboard"},
+      {"Jane tomorrow 9-5, lock the downtown gate", "lock the downtown gate"},
   };
   for (const auto& r : rows) {
     const rules::engine_input input{r.request, context, testing_probe::wednesday};
     const auto schedule = rules::parse_schedule(input);
     ASSERT_EQ(schedule.shifts.size(), 1u) << r.request;
     EXPECT_EQ(schedule.shifts[0].notes.value_or(""), r.notes) << r.request;
+  }
+}
+
+TEST(notes, names_inside_an_instruction_are_not_the_shifts) {
+  const char* rows[] = {"Jane tomorrow 9-5, restock the cleaning cupboard",
+                        "Jane tomorrow 9-5, lock the downtown gate"};
+  for (const char* text : rows) {
+    const rules::engine_input input{text, context, testing_probe::wednesday};
+    const auto schedule = rules::parse_schedule(input);
+    ASSERT_EQ(schedule.shifts.size(), 1u) << text;
+    EXPECT_FALSE(schedule.shifts[0].service_type_name) << text;
+    EXPECT_FALSE(schedule.shifts[0].location_name) << text;
   }
 }
 

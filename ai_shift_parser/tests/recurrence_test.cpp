@@ -154,6 +154,8 @@ TEST(recurrence_recogniser, weekdays_repeat_beside_a_plural_day_part_or_a_weekly
       {"sat and sun 9-5 weekly", "SA,SU"},
       {"wk day morns 6-10", "MO,TU,WE,TH,FR"},
       {"6-9 wk days", "MO,TU,WE,TH,FR"},
+      {"mon wed 9-1 for 6 visits", "MO,WE"},
+      {"sat and sun 8-2 for a month", "SA,SU"},
   };
   for (const auto& r : rows) {
     const probe p(r.text);
@@ -165,6 +167,7 @@ TEST(recurrence_recogniser, weekdays_repeat_beside_a_plural_day_part_or_a_weekly
   // A singular day part, or none, leaves them one-off dates.
   EXPECT_EQ(probe("tues morning 8-11").count(mention_kind::date), 1);
   EXPECT_EQ(probe("sat+sun 8-8").count(mention_kind::date), 2);
+  EXPECT_EQ(probe("Monday 9-5 for 3 weeks").count(mention_kind::date), 1);
   EXPECT_EQ(probe("mon and wed 5-9, every week after that Jane").count(mention_kind::days), 0);
 }
 
@@ -184,6 +187,7 @@ TEST(recurrence_recogniser, everyday_weekday_words_are_days_where_they_stand) {
       {"Kofi 10-6, Marta mon", 1},
       {"Kofi nights Harbour Yard sun", 1},
       {"Marta mon, Kofi tue", 2},
+      {"Oak Lodge sat for Tom 10pm-7am", 1},
       // The everyday word.
       {"she sat", 0},
       {"they sat at the back", 0},
@@ -191,6 +195,7 @@ TEST(recurrence_recogniser, everyday_weekday_words_are_days_where_they_stand) {
       {"a sun lounger", 0},
       {"the sun", 0},
       {"we sat down", 0},
+      {"she sat for an hour", 0},
   };
   for (const auto& r : rows) {
     const probe p(r.text);

@@ -109,6 +109,7 @@ TEST(time_recogniser, places_unmarked_hours_by_the_words_around_them) {
       {"6-2 prep", "06:00", "14:00"},
       {"brunch 10-4", "10:00", "16:00"},
       {"5-10 dinner service", "17:00", "22:00"},
+      {"night watch harbour yard every sun 10-6", "22:00", "06:00"},
       // "days" after a pair that does not rise names day shifts, not a count.
       {"7-7 days", "07:00", "19:00"},
       {"8-4 days", "08:00", "16:00"},

@@ -59,14 +59,21 @@ bool read_query(const std::vector<token>& t, std::size_t i, query& q) {
   return q.words > 0;
 }
 
-// A surname's initial after a first name: "K" or "K." ("a" and "i" read as
-// words unless capitalised). Returns the token after it, or 0.
-std::size_t initial_after(const std::vector<token>& t, std::size_t k, char& letter) {
-  if (k >= t.size() || t[k].kind != token_kind::word || t[k].text.size() != 1) return 0;
-  const char c = t[k].text[0];
-  if (c < 'a' || c > 'z') return 0;
-  if (!t[k].capitalised && known_word(t[k])) return 0;
-  letter = c;
+// A surname's initial, or its first few letters, after a first name: "K",
+// "K." or "Kh" ("a" and "i" read as words unless capitalised; a longer word
+// the vocabulary knows is no initial). Returns the token after it, or 0.
+constexpr std::size_t longest_initial = 3;
+
+std::size_t initial_after(const std::vector<token>& t, std::size_t k, std::string_view& letters) {
+  if (k >= t.size() || t[k].kind != token_kind::word || t[k].text.empty() ||
+      t[k].text.size() > longest_initial) {
+    return 0;
+  }
+  for (const char c : t[k].text) {
+    if (c < 'a' || c > 'z') return 0;
+  }
+  if (known_word(t[k]) && (!t[k].capitalised || t[k].text.size() > 1)) return 0;
+  letters = t[k].text;
   std::size_t next = k + 1;
   if (next < t.size() && t[next].is_punct(".") && t[next].begin == t[k].end) ++next;
   return next;
@@ -118,6 +125,10 @@ constexpr std::pair<std::string_view, std::string_view> place_abbreviations[] = 
 bool same_name_word(std::string_view written, std::string_view listed, bool place) {
   if (written == listed) return true;
   if (!place) return false;
+  // A possessive written without its apostrophe: "St Marys" for "St. Mary's".
+  if (written.size() == listed.size() + 1 && written.back() == 's' && written.starts_with(listed)) {
+    return true;
+  }
   for (const auto& [short_form, word] : place_abbreviations) {
     if (written == short_form && listed == word) return true;
   }
@@ -195,10 +206,10 @@ scored score_name(const std::vector<token>& t, const query& q,
           best.consider(score_spelling - 10 * static_cast<int>(edits), after);
         }
       }
-      char letter = 0;
+      std::string_view letters;
       if (written == parts.front()) {
-        const std::size_t end = initial_after(t, after, letter);
-        if (end != 0 && parts.back().front() == letter) best.consider(score_initial, end);
+        const std::size_t end = initial_after(t, after, letters);
+        if (end != 0 && parts.back().starts_with(letters)) best.consider(score_initial, end);
       }
     }
     if (by_part) {
@@ -218,17 +229,25 @@ scored score_name(const std::vector<token>& t, const query& q,
           }
         }
       }
+      // A service by the initials of its words ("KP" for "Kitchen Porter").
+      if (service && k == 0 && written.size() == m) {
+        bool initials = true;
+        for (std::size_t j = 0; j < m && initials; ++j) initials = written[j] == parts[j].front();
+        if (initials) part_reading(score_name_part);
+      }
     }
   }
   // Another form of a service's words: each word as listed, the last one by
-  // stem and written with an ending of its own ("cooks", "gardening"). A bare
-  // verb is left alone: "deep clean" is not the service "Cleaning".
+  // stem and written with an ending of its own ("cooks", "gardening"), or bare
+  // after the listed words before it ("window clean", "swim teach"). A bare
+  // verb alone is left alone: "deep clean" is not the service "Cleaning".
   if (service && m <= q.words && !(q.first_known && m == 1)) {
     bool leading_equal = true;
     for (std::size_t j = 0; j + 1 < m && leading_equal; ++j) leading_equal = q.loose[j] == parts[j];
     const std::string_view last = q.loose[m - 1];
     const std::string_view stem = word_stem(last);
-    if (leading_equal && last != parts[m - 1] && stem != last && stem == word_stem(parts[m - 1])) {
+    if (leading_equal && last != parts[m - 1] && (stem != last || m >= 2) &&
+        stem == word_stem(parts[m - 1])) {
       best.consider(score_form, q.next[m - 1]);
     }
   }

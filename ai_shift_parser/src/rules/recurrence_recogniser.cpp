@@ -87,6 +87,24 @@ bool series_follows(const std::vector<token>& t, std::size_t from) {
   return false;
 }
 
+// "mon wed 9-1 for 6 visits": an amount of the series later in the clause
+// makes a list of several singular weekdays repeat. (A single weekday with an
+// amount stays one date; the ending reaches it as a one-off day.)
+bool series_amount_follows(const std::vector<token>& t, std::size_t from) {
+  for (std::size_t k = from; k + 2 < t.size(); ++k) {
+    if (t[k].info.has(separator) && t[k].kind == token_kind::punct && !t[k].is_punct("+")) {
+      return false;
+    }
+    if (t[k].is_word("for") &&
+        (t[k + 1].kind == token_kind::number || is_any_word(t[k + 1], {"a", "one"})) &&
+        is_any_word(t[k + 2], {"visits", "sessions", "services", "shifts", "occurrences",
+                               "times", "weeks", "month", "months", "fortnight"})) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // "week days", "wk day": the working week written as two words.
 bool is_week_days(const std::vector<token>& t, std::size_t k) {
   return k + 1 < t.size() && t[k].is_word("week") && is_any_word(t[k + 1], {"days", "day"});
@@ -95,7 +113,8 @@ bool is_week_days(const std::vector<token>& t, std::size_t k) {
 // Whether a weekday that is also an everyday word ("sat", "sun", "mon") reads
 // as a day where it stands: after a time or another day ("4-9 supper sat",
 // "9pm sat"), or closing a clause after a name or place ("…, Marta mon",
-// "Harbour Yard sun") but not after a word like "the" or "she".
+// "Harbour Yard sun", "Oak Lodge sat for Tom") but not after a word like "the"
+// or "she".
 bool ambiguous_weekday_placed(const std::vector<token>& t, std::size_t k) {
   if (k == 0) return false;
   const token& before = t[k - 1];
@@ -105,7 +124,8 @@ bool ambiguous_weekday_placed(const std::vector<token>& t, std::size_t k) {
   }
   const bool closes_clause = k + 1 >= t.size() || t[k + 1].is_punct(",") ||
                              t[k + 1].is_punct(".") || t[k + 1].is_punct(";") ||
-                             t[k + 1].is_word("at") || t[k + 1].is_punct("@");
+                             t[k + 1].is_word("at") || t[k + 1].is_punct("@") ||
+                             t[k + 1].is_word("for");
   return closes_clause && before.kind == token_kind::word && !before.info.has(reserved) &&
          !before.info.has(pronoun) && !before.info.has(remark) && !before.info.has(question);
 }
@@ -267,7 +287,8 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   // beside the list says it repeats.
   const bool repeating_part = (last < n && t[last].info.has(repeating)) ||
                               (i > 0 && t[i - 1].info.has(repeating));
-  if (every || plural || slash || count >= 3 || repeating_part || series_follows(t, last)) {
+  if (every || plural || slash || count >= 3 || repeating_part || series_follows(t, last) ||
+      (count >= 2 && series_amount_follows(t, last))) {
     m.last = last;
     return m;
   }

@@ -158,6 +158,37 @@ void release_times_inside_instructions(const scan_input& in, scan_result& result
   mentions.erase(mentions.begin() + static_cast<std::ptrdiff_t>(last - 1));
 }
 
+// "…3-11, restock the bar fridge": a service or place named last, after a
+// joint and an instruction's words, and followed by an ordinary lower-case
+// word, is a word of that instruction, not the shift's service or place.
+void release_names_inside_instructions(const scan_input& in, scan_result& result) {
+  const auto& t = in.tokens;
+  auto& mentions = result.mentions;
+  std::size_t last = mentions.size();
+  while (last > 0 && mentions[last - 1].kind == mention_kind::notes) --last;
+  if (last < 2) return;
+  const mention& name = mentions[last - 1];
+  if (name.kind != mention_kind::service && name.kind != mention_kind::location) return;
+  const std::size_t after = name.last;
+  if (after >= t.size() || t[after].kind != token_kind::word || !result.leftover[after] ||
+      t[after].capitalised || t[after].info.flags != 0 || t[after].info.weekday >= 0 ||
+      t[after].info.month >= 0 || t[after].info.number >= 0) {
+    return;
+  }
+  bool joined = false;
+  bool instructed = false;
+  for (std::size_t k = mentions[last - 2].last; k < name.first; ++k) {
+    if (joins_clauses(t[k])) {
+      joined = true;
+    } else if (joined && result.leftover[k] && instruction_word(t[k]) && !t[k].info.has(filler)) {
+      instructed = true;
+    }
+  }
+  if (!joined || !instructed) return;
+  for (std::size_t k = name.first; k < name.last; ++k) result.leftover[k] = true;
+  mentions.erase(mentions.begin() + static_cast<std::ptrdiff_t>(last - 1));
+}
+
 }  // namespace
 
 scan_result scan(const scan_input& in) {
@@ -182,6 +213,7 @@ scan_result scan(const scan_input& in) {
   }
   mark_unlisted_people(in, result);
   release_times_inside_instructions(in, result);
+  release_names_inside_instructions(in, result);
   return result;
 }
 

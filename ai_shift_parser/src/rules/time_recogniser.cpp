@@ -169,7 +169,7 @@ bool ends_neighbourhood(const token& t) {
   return t.info.has(separator);
 }
 
-constexpr std::size_t day_part_reach = 5;  // tokens either side of the time
+constexpr std::size_t day_part_reach = 8;  // tokens either side of the time
 
 // The day part named nearest to tokens [first, last): "mornings 9-6", "9-6
 // close", "supper 4-9"; the word after the time wins a tie.
