@@ -11,43 +11,11 @@
 import assert from 'node:assert/strict'
 import { before, describe, test } from 'node:test'
 import { api, createOwner, expectVisible, journeyFixture, signInThroughUi, ZONE } from './harness.mjs'
+import { dayPlus, instantAt, wallOf } from './zoneTime.mjs'
 
 const fixture = journeyFixture()
 
 const DAY = 86_400_000
-
-const wallFormat = new Intl.DateTimeFormat('en-CA', {
-  timeZone: ZONE,
-  year: 'numeric',
-  month: '2-digit',
-  day: '2-digit',
-  hour: '2-digit',
-  minute: '2-digit',
-  hourCycle: 'h23',
-})
-
-/** An instant as "yyyy-mm-dd" and "HH:mm" in the zone. */
-function wallOf(instant) {
-  const part = Object.fromEntries(wallFormat.formatToParts(new Date(instant)).map((p) => [p.type, p.value]))
-  return { date: `${part.year}-${part.month}-${part.day}`, time: `${part.hour}:${part.minute}` }
-}
-
-/** The zone's date `offset` days after today, "yyyy-mm-dd". */
-function dayPlus(offset) {
-  const [y, m, d] = wallOf(Date.now()).date.split('-').map(Number)
-  return new Date(Date.UTC(y, m - 1, d + offset)).toISOString().slice(0, 10)
-}
-
-/** The instant of a wall date and time in the zone. */
-function instantAt(date, time) {
-  const asUtc = Date.parse(`${date}T${time}:00Z`)
-  let guess = asUtc
-  for (let i = 0; i < 2; i++) {
-    const wall = wallOf(guess)
-    guess += asUtc - Date.parse(`${wall.date}T${wall.time}:00Z`)
-  }
-  return new Date(guess).toISOString()
-}
 
 /** "Mon, Dec 21" of a "yyyy-mm-dd" date, as the panel's header and the cancel dialog read. */
 const dateLine = (date) =>
