@@ -19,7 +19,7 @@ export function ShiftsScreen() {
   const shifts = useLoad(`shifts:${membership.org_id}:${range.from}`, () =>
     fetchMyShifts(membership.org_id, range.from, range.to),
   )
-  const days = useMemo(() => groupByDay(shifts.data ?? [], today), [shifts.data, today])
+  const days = useMemo(() => groupByDay(shifts.data ?? [], now), [shifts.data, now])
 
   return (
     <section>
@@ -33,7 +33,7 @@ export function ShiftsScreen() {
       >
         {days.map((day) => (
           <section key={day.date} className="sa-day" aria-label={day.label}>
-            <h2 className={day.date === today ? 'sa-day-title today' : 'sa-day-title'}>{day.label}</h2>
+            <h2 className={day.label === 'Today' ? 'sa-day-title today' : 'sa-day-title'}>{day.label}</h2>
             <ul className="sa-list">
               {day.items.map((shift) => (
                 <ShiftCard key={shift.id} shift={shift} now={now} onClocked={shifts.reload} />

@@ -18,6 +18,9 @@ describe('twoWeekWindow', () => {
 describe('groupByDay', () => {
   const shift = (id: string, start_at: string, timezone = 'America/New_York') => ({ id, start_at, timezone })
 
+  // 20:00 on the 16th in New York: already 02:00 on the 17th in Berlin.
+  const NOW = '2026-12-17T01:00:00.000Z'
+
   it('groups by the start date in each shift’s own zone, days and shifts in time order', () => {
     const groups = groupByDay(
       [
@@ -28,16 +31,22 @@ describe('groupByDay', () => {
         shift('ny-night', '2026-12-17T04:30:00.000Z'),
         shift('next-week', '2026-12-22T14:00:00.000Z'),
       ],
-      '2026-12-16',
+      NOW,
     )
+    // The Berlin shift starts today in Berlin: "Today" is judged where the shift is worked.
     expect(groups.map((g) => [g.date, g.label, g.items.map((s) => s.id)])).toEqual([
-      ['2026-12-16', 'Today', ['ny-night']],
-      ['2026-12-17', 'Tomorrow', ['berlin', 'early', 'late']],
+      ['2026-12-17', 'Today', ['berlin', 'ny-night']],
+      ['2026-12-17', 'Tomorrow', ['early', 'late']],
       ['2026-12-22', 'Tue 22 Dec', ['next-week']],
     ])
   })
 
+  it('calls a shift under way "Today" when its zone is a day ahead of the phone', () => {
+    const groups = groupByDay([shift('utc-now', '2026-12-17T00:50:00.000Z', 'UTC')], NOW)
+    expect(groups.map((g) => g.label)).toEqual(['Today'])
+  })
+
   it('gives no groups for no shifts', () => {
-    expect(groupByDay([], '2026-12-16')).toEqual([])
+    expect(groupByDay([], NOW)).toEqual([])
   })
 })

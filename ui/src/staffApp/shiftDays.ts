@@ -29,26 +29,30 @@ interface Dated {
 }
 
 export interface DayGroup<T> {
-  /** "yyyy-MM-dd" in the shifts' own zones. */
+  /** "yyyy-MM-dd" of the group's first shift, in that shift's own zone. */
   date: string
   /** "Today", "Tomorrow" or "Wed 16 Dec". */
   label: string
   items: T[]
 }
 
-/** Groups by start date in each item's own zone; days and items in time order. */
-export function groupByDay<T extends Dated>(items: readonly T[], today: string): DayGroup<T>[] {
+/**
+ * Groups by the day each item starts on in its own zone, in time order.
+ * "Today" and "Tomorrow" are judged in that zone too, so a shift under way
+ * where it is worked reads "Today" even when the phone's date differs; such
+ * shifts of several zones share one "Today" group.
+ */
+export function groupByDay<T extends Dated>(items: readonly T[], now: Date | number | string): DayGroup<T>[] {
   const sorted = [...items].sort((a, b) => Date.parse(a.start_at) - Date.parse(b.start_at))
-  const groups = new Map<string, T[]>()
+  const groups = new Map<string, DayGroup<T>>()
   for (const item of sorted) {
     const date = dateInZone(item.start_at, item.timezone)
-    const list = groups.get(date)
-    if (list) list.push(item)
-    else groups.set(date, [item])
+    const today = dateInZone(now, item.timezone)
+    const label = date === today ? 'Today' : date === addDays(today, 1) ? 'Tomorrow' : dayLabel(date)
+    const group = groups.get(label)
+    if (group) group.items.push(item)
+    else groups.set(label, { date, label, items: [item] })
   }
-  return [...groups.keys()].sort().map((date) => ({
-    date,
-    label: date === today ? 'Today' : date === addDays(today, 1) ? 'Tomorrow' : dayLabel(date),
-    items: groups.get(date) ?? [],
-  }))
+  // In the order of their first shifts: the map keeps insertion order.
+  return [...groups.values()]
 }
