@@ -206,13 +206,22 @@ describe('the schedule', () => {
 
   test('a completed card cannot be dragged', () =>
     fixture.withPage(async (page) => {
+      // The board opens on today, which holds no finished shift just after
+      // midnight: the seven days before it always hold some.
       await openBoard(page)
-      const completed = idsWhere(await boardShifts(), (s) => s.status === 'completed')
+      await page.getByRole('button', { name: 'Previous week' }).click()
+      await expectVisible(page.locator('.week-board-card'))
+      await settle(page)
+      const weekBefore = Date.now() - 9 * 86_400_000
+      const completed = idsWhere(
+        await call('GET', `/api/shifts${range(weekBefore, weekBefore + 10 * 86_400_000)}`),
+        (s) => s.status === 'completed',
+      )
       const drawn = await page.locator('.week-board-card').evaluateAll(
         (all, ids) => all.filter((c) => ids.includes(c.getAttribute('data-shift-id'))).map((c) => c.getAttribute('draggable')),
         completed,
       )
-      assert.ok(drawn.length > 0, 'no completed card drawn today')
+      assert.ok(drawn.length > 0, 'no completed card drawn in the week before today')
       assert.deepEqual([...new Set(drawn)], ['false'])
     }))
 
