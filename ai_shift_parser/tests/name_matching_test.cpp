@@ -136,6 +136,7 @@ TEST(near_names, read_each_kind_of_loose_name) {
       {"Jon the yard Monday", mention_kind::location, 0, "the yard"},
       {"Jon at harbor yard Monday", mention_kind::location, 0, "at harbor yard"},
       {"Jon in the harbour Monday", mention_kind::location, 0, "in the harbour"},
+      {"Jon the harbour Monday", mention_kind::location, 0, "the harbour"},
       {"Jon harbour tues 9-5", mention_kind::location, 0, "harbour"},
       {"Jon main Monday", mention_kind::location, 3, "main"},
   };
@@ -152,8 +153,6 @@ TEST(near_names, refuse_ties_and_weak_readings) {
       {"chloe martin Monday", mention_kind::staff, 9, "chloe martin"},
       // "Reception" is both a place and a service: one name, read as the service.
       {"recepton Monday 9-5", mention_kind::service, 2, "recepton"},
-      // A head word after "the" only; "harbour" alone needs a preposition.
-      {"Jon the harbour Monday", mention_kind::location, -2, ""},
       // Without a preposition a place must stand as a name: not after an
       // article, not before an ordinary lower-case word.
       {"Jon the main entrance Monday", mention_kind::location, -2, ""},
@@ -175,6 +174,69 @@ TEST(near_names, refuse_ties_and_weak_readings) {
       {"pryja monday", mention_kind::staff, -2, ""},
   };
   expect_rows(rows);
+}
+
+// Names for slips in short names, word forms with a doubled consonant and
+// places typed by their start.
+const std::string slips_context =
+    R"({"staff":["Hana Sato","Lena Vogel","Lina Haddad","Matthew Reid","Philip Okoro",)"
+    R"("Dave Cole"],"locations":["Quayside","Marina Point","Parkside","Parkway","Main"],)"
+    R"("serviceTypes":["Patrol","Lifeguard","Cook","Clean"]})";
+
+void expect_slip_rows(std::span<const near_row> rows) {
+  for (const auto& r : rows) {
+    const probe p(r.text, slips_context);
+    const auto m = p.first(r.kind);
+    if (r.entry == -2) {
+      EXPECT_FALSE(m) << r.text << ": took " << (m ? covered(p, *m) : "");
+      continue;
+    }
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(m->entry, r.entry) << r.text;
+    EXPECT_EQ(covered(p, *m), r.taken) << r.text;
+  }
+}
+
+TEST(near_names, read_slips_forms_and_starts_of_names) {
+  const near_row rows[] = {
+      // A letter typed twice or once in a name of four letters or more.
+      {"Hanna Monday 9-5", mention_kind::staff, 0, "Hanna"},
+      {"hanna monday 9-5", mention_kind::staff, 0, "hanna"},
+      {"Leena Monday 9-5", mention_kind::staff, 1, "Leena"},
+      {"Mathew Monday 9-5", mention_kind::staff, 3, "Mathew"},
+      {"Phillip Monday 9-5", mention_kind::staff, 4, "Phillip"},
+      // Another slip in a four-letter name, capitalised inside the sentence.
+      {"cover for Dava Monday 9-5", mention_kind::staff, 5, "Dava"},
+      // Service words with a doubled consonant or an ending.
+      {"Jon patrolling Monday 9-5", mention_kind::service, 0, "patrolling"},
+      {"Jon lifeguarding Monday 9-5", mention_kind::service, 1, "lifeguarding"},
+      {"Jon cooking Monday 9-5", mention_kind::service, 2, "cooking"},
+      {"Jon cleaning Monday 9-5", mention_kind::service, 3, "cleaning"},
+      // The start of a one-word place, or the first word of a longer one.
+      {"Jon the quay Monday", mention_kind::location, 0, "the quay"},
+      {"Jon at the quay Monday", mention_kind::location, 0, "at the quay"},
+      {"Jon the marina Monday", mention_kind::location, 1, "the marina"},
+  };
+  expect_slip_rows(rows);
+}
+
+TEST(near_names, slips_and_starts_never_pick_between_names) {
+  const near_row rows[] = {
+      // "Lyna" is one slip from both Lena and Lina.
+      {"Lyna Monday 9-5", mention_kind::staff, -1, "Lyna"},
+      // Lower case and a slip other than a doubled letter: no name.
+      {"dava monday 9-5", mention_kind::staff, -2, ""},
+      // A capital that opens the sentence says nothing.
+      {"Dava Monday 9-5", mention_kind::staff, -1, "Dava"},
+      // Two places start with "park"; three letters are too few.
+      {"Jon the park Monday", mention_kind::location, -2, ""},
+      {"Jon the qua Monday", mention_kind::location, -2, ""},
+      // Without "the", "at" or "in", or before an ordinary word, no start.
+      {"Jon quay Monday", mention_kind::location, -2, ""},
+      {"Jon the quay steps Monday", mention_kind::location, -2, ""},
+      {"Jon the marina bar Monday", mention_kind::location, -2, ""},
+  };
+  expect_slip_rows(rows);
 }
 
 TEST(near_names, tied_people_are_named_but_not_resolved) {

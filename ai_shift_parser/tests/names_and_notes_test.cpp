@@ -156,6 +156,22 @@ TEST(notes, carry_only_instructions) {
       // So does a service or place named inside an instruction.
       {"Jane tomorrow 9-5, restock the cleaning cupboard", "restock the cleaning cupboard"},
       {"Jane tomorrow 9-5, lock the downtown gate", "lock the downtown gate"},
+      {"Jane tomorrow 9-5, collect the keys from downtown", "collect the keys from downtown"},
+      {"Jane tomorrow 9-5, hand the float to the North Wing", "hand the float to the North Wing"},
+      // A filler verb that opens an instruction stays in it.
+      {"Jane tomorrow 9-5, do the stock count before close", "do the stock count before close"},
+      {"Jane tomorrow 9-5 and get the van back", "get the van back"},
+      {"Can you do Jane tomorrow 9-5", ""},
+      // A fragment cut off by a comma is no part of the instruction.
+      {"Jane tomorrow 7-7 days, check the fire doors", "check the fire doors"},
+      {"Jane tomorrow 9-5, check the fire doors, thx", "check the fire doors"},
+      // A day part with the kind of shift describes it.
+      {"Jane tomorrow 4-9 supper service", ""},
+      {"Jane tomorrow 6-9 evening class", ""},
+      {"Jane tomorrow 11-3 lunch cover", ""},
+      {"Jane tomorrow 10-6 early doors", ""},
+      {"Jane tomorrow 7-3 breakfast shift", ""},
+      {"Jane tomorrow 9-5, lock the doors", "lock the doors"},
   };
   for (const auto& r : rows) {
     const rules::engine_input input{r.request, context, testing_probe::wednesday};
@@ -167,7 +183,9 @@ TEST(notes, carry_only_instructions) {
 
 TEST(notes, names_inside_an_instruction_are_not_the_shifts) {
   const char* rows[] = {"Jane tomorrow 9-5, restock the cleaning cupboard",
-                        "Jane tomorrow 9-5, lock the downtown gate"};
+                        "Jane tomorrow 9-5, lock the downtown gate",
+                        "Jane tomorrow 9-5, collect the keys from downtown",
+                        "Jane tomorrow 9-5, take the sheets to cleaning"};
   for (const char* text : rows) {
     const rules::engine_input input{text, context, testing_probe::wednesday};
     const auto schedule = rules::parse_schedule(input);

@@ -156,6 +156,12 @@ TEST(recurrence_recogniser, weekdays_repeat_beside_a_plural_day_part_or_a_weekly
       {"6-9 wk days", "MO,TU,WE,TH,FR"},
       {"mon wed 9-1 for 6 visits", "MO,WE"},
       {"sat and sun 8-2 for a month", "SA,SU"},
+      // Two days side by side, the way a rota is written.
+      {"tue thu 5-8 pm", "TU,TH"},
+      // A list with an amount of the series in any unit of the work.
+      {"mon+thu 7h-9h for 8 cleans", "MO,TH"},
+      {"tue and fri 2-5 for ten sessions", "TU,FR"},
+      {"sat+sun 8-12 x6 lessons", "SA,SU"},
   };
   for (const auto& r : rows) {
     const probe p(r.text);
@@ -167,6 +173,8 @@ TEST(recurrence_recogniser, weekdays_repeat_beside_a_plural_day_part_or_a_weekly
   // A singular day part, or none, leaves them one-off dates.
   EXPECT_EQ(probe("tues morning 8-11").count(mention_kind::date), 1);
   EXPECT_EQ(probe("sat+sun 8-8").count(mention_kind::date), 2);
+  EXPECT_EQ(probe("sat+sun 8-8 for 3 cleaners").count(mention_kind::date), 2);
+  EXPECT_EQ(probe("Monday Wednesday 9-5").count(mention_kind::date), 2);
   EXPECT_EQ(probe("Monday 9-5 for 3 weeks").count(mention_kind::date), 1);
   EXPECT_EQ(probe("mon and wed 5-9, every week after that Jane").count(mention_kind::days), 0);
 }
@@ -188,6 +196,11 @@ TEST(recurrence_recogniser, everyday_weekday_words_are_days_where_they_stand) {
       {"Kofi nights Harbour Yard sun", 1},
       {"Marta mon, Kofi tue", 2},
       {"Oak Lodge sat for Tom 10pm-7am", 1},
+      // Before "from", "till" and the like, or after "for".
+      {"Ayumi wed from 10", 1},
+      {"Lina sun till 2", 1},
+      {"cover for sun", 1},
+      {"sun 7h-13h", 1},
       // The everyday word.
       {"she sat", 0},
       {"they sat at the back", 0},
@@ -196,6 +209,8 @@ TEST(recurrence_recogniser, everyday_weekday_words_are_days_where_they_stand) {
       {"the sun", 0},
       {"we sat down", 0},
       {"she sat for an hour", 0},
+      {"she sat from 9", 0},
+      {"in the sun from 9", 0},
   };
   for (const auto& r : rows) {
     const probe p(r.text);
@@ -250,6 +265,14 @@ TEST(recurrence_recogniser, reads_series_amounts_and_starts) {
       {"for the next 4 weeks", rules::ending_kind::weeks, 4, ""},
       {"for another 6 visits", rules::ending_kind::count, 6, ""},
       {"for 3 wks", rules::ending_kind::weeks, 3, ""},
+      // Any noun of the work counts the shifts, also with "more" or an "x".
+      {"for 6 cleans", rules::ending_kind::count, 6, ""},
+      {"for ten sessions", rules::ending_kind::count, 10, ""},
+      {"for 12 lessons", rules::ending_kind::count, 12, ""},
+      {"for 4 more shifts", rules::ending_kind::count, 4, ""},
+      {"for another 3 classes", rules::ending_kind::count, 3, ""},
+      {"for 5 patrols", rules::ending_kind::count, 5, ""},
+      {"x8 visits", rules::ending_kind::count, 8, ""},
       {"until 15 May", rules::ending_kind::until, 0, "2027-05-15"},
       {"through 30 June", rules::ending_kind::until, 0, "2027-06-30"},
       {"thru June 30", rules::ending_kind::until, 0, "2027-06-30"},
@@ -278,6 +301,11 @@ TEST(recurrence_recogniser, reads_series_amounts_and_starts) {
     const auto m = probe(r.text).first(mention_kind::start_date);
     ASSERT_TRUE(m) << r.text;
     EXPECT_EQ(format_iso_date(m->date), r.date) << r.text;
+  }
+  // Counts of people, of other things, or without a unit are no amounts.
+  for (const char* text : {"for 3 cleaners", "for 4 lifeguards", "for 6 rooms", "x2",
+                           "x 8 visits", "8 visits", "need 2 more staff"}) {
+    EXPECT_EQ(probe(text).count(mention_kind::ending), 0) << text;
   }
   // A weekday range after "from" is the set, not a start.
   EXPECT_EQ(probe("from Tuesday to Saturday").count(mention_kind::start_date), 0);
@@ -379,6 +407,27 @@ TEST(clauses, split_on_repeated_fields_and_share_the_rest) {
                                         std::chrono::day{21}));
   EXPECT_TRUE(clauses[0].ending);
   EXPECT_EQ(clauses[1].staff, 1);
+
+  // A clause that names its own part of the day keeps no hours from another.
+  struct own_row {
+    const char* text;
+    bool shares_hours;
+  };
+  const own_row own_rows[] = {
+      {"Jane at Downtown sat 9-5, Sam closing", false},
+      {"Jane at Downtown sat 9-5, Sam nights", false},
+      {"Jane at Downtown sat 9-5, Sam sun", true},
+      {"Jane at Downtown sat 9-5, Sam sun, take the late bus", true},
+  };
+  for (const auto& r : own_rows) {
+    const probe o(r.text, context);
+    auto own = rules::group_into_clauses(o.scanned.mentions, o.tokens, o.request);
+    rules::note_own_day_parts(own, o.tokens, o.scanned.leftover);
+    rules::share_between_clauses(own);
+    ASSERT_EQ(own.size(), 2u) << r.text;
+    EXPECT_EQ(own[1].location, 0) << r.text;
+    EXPECT_EQ(own[1].has_time(), r.shares_hours) << r.text;
+  }
 
   // An unlisted person is named, so nobody is inherited for them.
   const probe q("Jane Monday 9-5 and Bob Tuesday", context);

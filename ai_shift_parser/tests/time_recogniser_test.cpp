@@ -66,6 +66,14 @@ TEST(time_recogniser, reads_ranges_and_single_times) {
       {"9:15", "09:15", "-"},
       {"until 4pm", "-", "16:00"},
       {"finishing at 11", "-", "11:00"},
+      // The continental way: 24-hour, "h" between hours and minutes.
+      {"7h-11h", "07:00", "11:00"},
+      {"19h30-23h", "19:30", "23:00"},
+      {"7h30 to 15h", "07:30", "15:00"},
+      {"22h-6h", "22:00", "06:00"},
+      {"0h-8h", "00:00", "08:00"},
+      {"14h", "14:00", "-"},
+      {"from 7h for 5h", "07:00", "12:00"},
   };
   for (const auto& r : rows) {
     const probe p(r.text);
@@ -79,7 +87,8 @@ TEST(time_recogniser, reads_ranges_and_single_times) {
 TEST(time_recogniser, leaves_numbers_that_are_not_times) {
   const char* rows[] = {"2-3 weeks", "9", "a team of 5", "25-27", "9:75", "13pm", "0am",
                         "2026-12-19", "555-1234", "for 6 weeks", "on the 5th", "5/3",
-                        "between 9", "room 12"};
+                        "between 9", "room 12", "for 8h", "a 10h shift", "7 h", "25h",
+                        "19h75"};
   for (const char* text : rows) EXPECT_EQ(probe(text).count(mention_kind::time), 0) << text;
 }
 
@@ -110,6 +119,10 @@ TEST(time_recogniser, places_unmarked_hours_by_the_words_around_them) {
       {"brunch 10-4", "10:00", "16:00"},
       {"5-10 dinner service", "17:00", "22:00"},
       {"night watch harbour yard every sun 10-6", "22:00", "06:00"},
+      // A word of the time of day outweighs a nearer meal or service word.
+      {"early doors bar sat 10-6", "10:00", "18:00"},
+      {"morning bar 10-6", "10:00", "18:00"},
+      {"bar 10-6 lates", "22:00", "06:00"},
       // "days" after a pair that does not rise names day shifts, not a count.
       {"7-7 days", "07:00", "19:00"},
       {"8-4 days", "08:00", "16:00"},

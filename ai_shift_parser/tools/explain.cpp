@@ -105,6 +105,17 @@ std::string mention_meaning(const engine_trace& t, const mention& m) {
   return "";
 }
 
+const char* day_part_name(day_part part) {
+  switch (part) {
+    case day_part::morning: return "morning";
+    case day_part::midday: return "midday";
+    case day_part::evening: return "evening";
+    case day_part::night: return "night";
+    case day_part::none: break;
+  }
+  return "none";
+}
+
 void print_tokens(const engine_trace& t, std::ostream& out) {
   out << "tokens (" << t.tokens.size() << "; * = taken by no recogniser):\n";
   for (std::size_t i = 0; i < t.tokens.size(); ++i) {
@@ -137,6 +148,12 @@ void print_tokens(const engine_trace& t, std::ostream& out) {
     if (k.info.has(separator)) out << " separator";
     if (k.info.has(question)) out << " question";
     if (k.info.has(cancelling)) out << " cancelling";
+    if (k.info.part != day_part::none) {
+      out << " daypart " << day_part_name(k.info.part) << (k.info.part_by_service ? " by service" : "");
+    }
+    if (k.info.has(series_unit)) out << " unit";
+    if (k.info.has(opens_instruction)) out << " verb";
+    if (k.info.has(shift_kind)) out << " kind";
     out << '\n';
   }
 }
@@ -165,6 +182,7 @@ void print_clause(const engine_trace& t, std::size_t index, const clause& c, std
     out << "    ending    " << ending_text(c.ending->kind, c.ending->amount, c.ending->until)
         << '\n';
   }
+  if (c.own_day_part) out << "    own day part (takes no other clause's hours)\n";
   if (c.start_date) {
     out << "    starts    " << format_iso_date(*c.start_date) << " " << in_quotes(c.start_text)
         << '\n';

@@ -92,6 +92,22 @@ std::vector<clause> group_into_clauses(const std::vector<mention>& mentions,
   return clauses;
 }
 
+void note_own_day_parts(std::vector<clause>& clauses, const std::vector<token>& tokens,
+                        const std::vector<bool>& leftover) {
+  for (std::size_t i = 0; i < clauses.size(); ++i) {
+    clause& c = clauses[i];
+    const std::size_t end = i + 1 < clauses.size() ? clauses[i + 1].first_token : tokens.size();
+    for (std::size_t k = c.first_token; k < end && k < leftover.size(); ++k) {
+      const token& t = tokens[k];
+      if (k >= c.last_token && (t.kind == token_kind::punct || t.info.has(separator))) break;
+      if (leftover[k] && t.kind == token_kind::word && t.info.part != day_part::none) {
+        c.own_day_part = true;
+        break;
+      }
+    }
+  }
+}
+
 void share_between_clauses(std::vector<clause>& clauses) {
   // Donors are read as the request wrote them, not as already shared.
   const std::vector<clause> written = clauses;
@@ -112,7 +128,7 @@ void share_between_clauses(std::vector<clause>& clauses) {
         c.service = d->service;
       }
     }
-    if (!c.has_time()) {
+    if (!c.has_time() && !c.own_day_part) {
       if (const auto* d = donor(written, i, [](const clause& x) { return x.has_time(); })) {
         c.start_minutes = d->start_minutes;
         c.end_minutes = d->end_minutes;

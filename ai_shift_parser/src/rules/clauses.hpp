@@ -12,7 +12,8 @@
 // too. A person who was named but is not listed is not missing, so nobody is
 // invented for them. Days, frequency and ending travel together; an ending
 // alone reaches a clause of the same kind (repeating, or a one-off day) that
-// did not say how long.
+// did not say how long. A clause that names its own part of the day but no
+// hours ("…, Chloe closing") takes no hours from another.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,9 @@ struct clause {
   std::optional<series_ending> ending;
   std::optional<civil_date> start_date;
   std::string start_text;  // "starting 5 June" as written
+  // The clause names its own part of the day without a time ("Chloe
+  // closing"): it is another shift than a neighbour's hours, so it takes none.
+  bool own_day_part = false;
 
   bool has_when() const { return date || days != 0 || freq; }
   bool repeats() const { return days != 0 || freq.has_value(); }
@@ -56,6 +60,13 @@ struct clause {
 // `text` is the request the mentions' tokens index into.
 std::vector<clause> group_into_clauses(const std::vector<mention>& mentions,
                                        const std::vector<token>& tokens, std::string_view text);
+
+// Marks the clauses whose own words name a part of the day ("closing",
+// "nights") that no recogniser took: the leftover words from the clause's
+// first mention up to the next clause, stopping at punctuation or a joint
+// after its last mention. `leftover` is the scanner's, per token.
+void note_own_day_parts(std::vector<clause>& clauses, const std::vector<token>& tokens,
+                        const std::vector<bool>& leftover);
 
 void share_between_clauses(std::vector<clause>& clauses);
 

@@ -22,7 +22,10 @@ bool opens_with_question(const std::vector<token>& t) {
                                              "can", "could", "would", "you", "u", "me"}))) {
     ++k;
   }
-  return k < t.size() && t[k].kind == token_kind::word && t[k].info.has(question);
+  if (k >= t.size() || t[k].kind != token_kind::word || !t[k].info.has(question)) return false;
+  // "can you do Jane Monday": after "you" the word is the verb, not a question.
+  const bool after_you = k > 0 && is_any_word(t[k - 1], {"you", "u"});
+  return !(after_you && t[k].is_word("do"));
 }
 
 bool ends_staff_mention(const scan_result& scanned, std::size_t token_index) {

@@ -1,8 +1,10 @@
 #include "near_names.hpp"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "name_matching.hpp"
 
@@ -11,6 +13,8 @@ namespace ai_shift_parser::rules {
 namespace {
 
 constexpr std::size_t max_query_words = 3;
+// The fewest letters that may stand for a place by the start of its name.
+constexpr std::size_t min_typed_start = 4;
 constexpr std::size_t max_word_bytes = 64;
 // Tied names kept to tell "one name listed twice" from "two names".
 constexpr std::size_t max_tied = 8;
@@ -34,7 +38,7 @@ struct query {
 };
 
 bool known_word(const token& t) {
-  return t.info.flags != 0 || t.info.weekday >= 0 || t.info.month >= 0 || t.info.number >= 0;
+  return t.info.grammar() || t.info.weekday >= 0 || t.info.month >= 0 || t.info.number >= 0;
 }
 
 // Punctuation that may stand inside a written name ("Mary-Lou", "O' Brien").
@@ -101,6 +105,43 @@ std::size_t misspelling(std::string_view written, std::string_view listed) {
   if (limit == 0) return 0;
   const std::size_t edits = edit_distance(written, listed, limit);
   return edits <= limit ? edits : 0;
+}
+
+// Whether `longer` is `shorter` with one letter typed twice ("hanna" for
+// "hana", "phillip" for "philip").
+bool doubled_letter_slip(std::string_view longer, std::string_view shorter) {
+  if (longer.size() != shorter.size() + 1) return false;
+  std::size_t p = 0;
+  while (p < shorter.size() && longer[p] == shorter[p]) ++p;
+  if (p == 0 || longer[p] != longer[p - 1]) return false;
+  return longer.substr(p + 1) == shorter.substr(p);
+}
+
+// Capitalised where a sentence does not begin: the writer means a name.
+bool written_like_a_name(const std::vector<token>& t, std::size_t k) {
+  return t[k].capitalised && k > 0 && !t[k - 1].is_punct(".") && !t[k - 1].is_punct("!") &&
+         !t[k - 1].is_punct("?");
+}
+
+// A slip in a four-letter first name or surname, which the general allowance
+// leaves alone: one edit, when the word is written like a name (capitalised
+// inside a sentence) or the slip is a letter typed twice or once too few
+// ("Hanna" for "Hana", "hanna" too).
+// 0 when it is none.
+std::size_t short_name_slip(std::string_view written, std::string_view listed, bool capitalised) {
+  if (std::min(written.size(), listed.size()) != 4 || written[0] != listed[0]) return 0;
+  if (edit_distance(written, listed, 1) != 1) return 0;
+  return capitalised || doubled_letter_slip(written, listed) || doubled_letter_slip(listed, written)
+             ? 1
+             : 0;
+}
+
+// Stems of two word forms that agree, also when one doubles its last
+// consonant before an ending ("patroll" from "patrolling" and "patrol").
+bool same_stem(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  if (a.size() < b.size()) std::swap(a, b);
+  return a.size() == b.size() + 1 && a.starts_with(b) && a.back() == a[a.size() - 2];
 }
 
 struct scored {
@@ -187,7 +228,7 @@ scored score_name(const std::vector<token>& t, const query& q,
   // Places and services by part: any run of their words, after "the" only
   // the run that ends the name ("the yard" for "Harbour Yard").
   const bool by_part = m >= 2 && (service || place);
-  const std::size_t first_part = place && places == near_place::after_article ? m - 1 : 0;
+  const std::size_t first_part = 0;
   for (std::size_t k = q.first_known ? 1 : 0; k < q.words; ++k) {
     const std::string_view written = q.joined(k);
     const std::size_t after = q.next[k];
@@ -202,9 +243,9 @@ scored score_name(const std::vector<token>& t, const query& q,
     if (kind == mention_kind::staff && m >= 2) {
       for (const auto part : {parts.front(), parts.back()}) {
         if (written == part) best.consider(score_part, after);
-        if (const std::size_t edits = misspelling(written, part)) {
-          best.consider(score_spelling - 10 * static_cast<int>(edits), after);
-        }
+        std::size_t edits = misspelling(written, part);
+        if (edits == 0 && k == 0) edits = short_name_slip(written, part, written_like_a_name(t, q.first));
+        if (edits != 0) best.consider(score_spelling - 10 * static_cast<int>(edits), after);
       }
       std::string_view letters;
       if (written == parts.front()) {
@@ -219,7 +260,12 @@ scored score_name(const std::vector<token>& t, const query& q,
       };
       const std::size_t length = k + 1;
       for (std::size_t j = first_part; j < m; ++j) {
-        if (place && places == near_place::after_article && j + length != m) continue;
+        // After "the", the run that ends the name ("the yard") or, of four
+        // letters or more, the one that starts it ("the marina").
+        if (place && places == near_place::after_article && j + length != m &&
+            !(j == 0 && q.joined(k).size() >= min_typed_start)) {
+          continue;
+        }
         if (j + length <= m && length < m && same_words(q, parts, j, length, place)) {
           part_reading(score_name_part);
         }
@@ -237,6 +283,13 @@ scored score_name(const std::vector<token>& t, const query& q,
       }
     }
   }
+  // The start of a one-word place, typed as a word of four letters or more
+  // after "the", "at" or "in": "the quay" for "Quayside".
+  if (place && m == 1 && places != near_place::plain && !q.first_known &&
+      q.loose[0].size() >= min_typed_start && q.loose[0].size() < parts[0].size() &&
+      parts[0].starts_with(q.loose[0])) {
+    guarded(score_name_part, q.next[0]);
+  }
   // Another form of a service's words: each word as listed, the last one by
   // stem and written with an ending of its own ("cooks", "gardening"), or bare
   // after the listed words before it ("window clean", "swim teach"). A bare
@@ -247,7 +300,7 @@ scored score_name(const std::vector<token>& t, const query& q,
     const std::string_view last = q.loose[m - 1];
     const std::string_view stem = word_stem(last);
     if (leading_equal && last != parts[m - 1] && (stem != last || m >= 2) &&
-        stem == word_stem(parts[m - 1])) {
+        same_stem(stem, word_stem(parts[m - 1]))) {
       best.consider(score_form, q.next[m - 1]);
     }
   }

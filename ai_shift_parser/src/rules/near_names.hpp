@@ -13,16 +13,23 @@
 //   initial    85  a staff first name and the surname's initial ("Sara K")
 //   part       80  a staff first name or surname, accents aside ("Rene")
 //   form       75  another form of a service's word, written with an ending
-//                  ("cooks" for "Cook", "gardening" for "Garden"; not the bare
-//                  "clean" for "Cleaning")
+//                  ("cooks" for "Cook", "gardening" for "Garden", "patrolling"
+//                  for "Patrol"; not the bare "clean" for "Cleaning")
 //   name part  70  a run of the words of a place's or a service's name
 //                  ("westfield" for "Westfield Depot", "gym" for "Gym
 //                  Instructor"); after "the" only the run that ends the name
-//                  ("the yard" for "Harbour Yard")
+//                  ("the yard" for "Harbour Yard") or a first word of four
+//                  letters or more ("the marina" for "Marina Point"); after
+//                  "the", "at" or "in", the start of a one-word place typed
+//                  as a word of four letters or more ("the quay" for
+//                  "Quayside")
 //   spelling   60  minus 10 per edit: a misspelling of the whole name, of a
 //                  staff first name or surname, or of one word of a place's
 //                  or service's name, within allowed_edits() of the shorter
-//                  word and with the same first letter ("recepton")
+//                  word and with the same first letter ("recepton"); a
+//                  four-letter first name or surname takes one edit when the
+//                  slip is a doubled letter ("Hanna" for "Hana") or the word
+//                  is capitalised inside the sentence
 //
 // A place read without "at", "in" or "@", and part of a service, must stand as
 // a name would: not after an article ("the main entrance" is not the place

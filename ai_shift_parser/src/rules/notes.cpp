@@ -50,7 +50,7 @@ std::size_t filler_phrase_at(const std::vector<token>& t, std::size_t from, std:
 
 bool unknown_word(const token& t) {
   const word_info& w = t.info;
-  return t.kind == token_kind::word && w.flags == 0 && w.weekday < 0 && w.month < 0 &&
+  return t.kind == token_kind::word && !w.grammar() && w.weekday < 0 && w.month < 0 &&
          w.number < 0 && w.part == day_part::none;
 }
 
@@ -115,6 +115,8 @@ bool carries_an_instruction(const scan_input& in, std::size_t first, std::size_t
     if (w.kind != token_kind::word) continue;  // numbers and punctuation
     if (w.info.has(filler) || w.info.has(separator) || w.info.has(time_word)) continue;
     if (w.info.weekday >= 0 || w.info.month >= 0 || w.info.number >= 0) continue;
+    // "supper service", "evening class", "early doors": the kind of shift.
+    if (w.info.has(shift_kind) && k > first && t[k - 1].info.part != day_part::none) continue;
     // "supper", "close", "nights": they placed the time; "open" also says
     // the shift has nobody yet, which is worth keeping.
     if (w.info.part != day_part::none && !w.info.has(reserved)) continue;
@@ -123,6 +125,65 @@ bool carries_an_instruction(const scan_input& in, std::size_t first, std::size_t
     return true;
   }
   return false;
+}
+
+bool is_clause_mark(const token& t) { return t.is_punct(",") || t.is_punct(";"); }
+
+// Where a run's text starts once its opening words are dropped: fillers,
+// punctuation and filler phrases ("please put … on"), and a fragment closed
+// by a comma that carries nothing ("days, check the fire doors"). A filler
+// verb stays when an instruction follows it ("do the stock count").
+std::size_t trim_front(const scan_input& in, std::size_t first, std::size_t last) {
+  const auto& t = in.tokens;
+  // Once the words after one verb carry nothing, those after a later one
+  // cannot either; asking once keeps the trimming linear.
+  bool verb_asked = false;
+  while (first < last) {
+    if (const std::size_t words = filler_phrase_at(t, first, last, true)) {
+      first += words;
+      continue;
+    }
+    if (t[first].info.has(opens_instruction) && !verb_asked) {
+      verb_asked = true;
+      if (carries_an_instruction(in, first + 1, last)) break;
+    }
+    if (droppable_word(t[first])) {
+      ++first;
+      continue;
+    }
+    std::size_t mark = first;
+    while (mark < last && !is_clause_mark(t[mark])) ++mark;
+    if (mark < last && !carries_an_instruction(in, first, mark)) {
+      first = mark + 1;
+      continue;
+    }
+    break;
+  }
+  return first;
+}
+
+// Where a run's text ends once its closing fillers, punctuation and filler
+// phrases are dropped, and a last fragment after a comma that carries nothing.
+std::size_t trim_back(const scan_input& in, std::size_t first, std::size_t last) {
+  const auto& t = in.tokens;
+  while (last > first) {
+    if (const std::size_t words = filler_phrase_at(t, first, last, false)) {
+      last -= words;
+      continue;
+    }
+    if (droppable_word(t[last - 1])) {
+      --last;
+      continue;
+    }
+    std::size_t mark = last;
+    while (mark > first && !is_clause_mark(t[mark - 1])) --mark;
+    if (mark > first && !carries_an_instruction(in, mark, last)) {
+      last = mark - 1;
+      continue;
+    }
+    break;
+  }
+  return last;
 }
 
 void append(std::string& to, const std::string& text) {
@@ -154,24 +215,8 @@ std::vector<piece> pieces_of(const scan_input& in, const scan_result& scanned) {
     i = last;
     const bool after_separator = t[first].info.has(separator);
     const std::size_t run_start = first;
-    while (first < last) {
-      if (const std::size_t words = filler_phrase_at(t, first, last, true)) {
-        first += words;
-      } else if (droppable_word(t[first])) {
-        ++first;
-      } else {
-        break;
-      }
-    }
-    while (last > first) {
-      if (const std::size_t words = filler_phrase_at(t, first, last, false)) {
-        last -= words;
-      } else if (droppable_word(t[last - 1])) {
-        --last;
-      } else {
-        break;
-      }
-    }
+    first = trim_front(in, first, last);
+    last = trim_back(in, first, last);
     if (first < last && carries_an_instruction(in, first, last)) {
       const std::size_t begin = t[first].begin;
       pieces.push_back({run_start, std::string{in.text.substr(begin, t[last - 1].end - begin)},

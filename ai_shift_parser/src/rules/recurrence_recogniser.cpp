@@ -58,6 +58,40 @@ std::optional<int> read_count(const token& t) {
   return std::nullopt;
 }
 
+// A noun counting the shifts of a series ("cleans", "lessons", "patrols"):
+// a unit word of the vocabulary. Plurals of service names are not all units:
+// "for 3 lifeguards" counts people.
+bool is_series_unit(const token& t) {
+  return t.kind == token_kind::word && t.info.has(series_unit);
+}
+
+// An amount of a series at token k: "6 visits", "ten sessions", "4 more
+// shifts", "x8 visits" (the "x" touching the number). Returns the count and
+// the token after the unit.
+struct series_amount {
+  int count = 0;
+  std::size_t next = 0;
+};
+
+std::optional<series_amount> read_series_amount(const scan_input& in, std::size_t k) {
+  const auto& t = in.tokens;
+  const std::size_t n = t.size();
+  if (k >= n) return std::nullopt;
+  if (t[k].is_word("x") && k + 1 < n && t[k + 1].kind == token_kind::number &&
+      t[k + 1].begin == t[k].end) {
+    ++k;
+  }
+  const auto count = read_count(t[k]);
+  if (!count) return std::nullopt;
+  ++k;
+  if (k < n && is_any_word(t[k], {"more", "further", "extra"})) ++k;
+  if (k >= n || !is_series_unit(t[k])) return std::nullopt;
+  return series_amount{*count, k + 1};
+}
+
+// "tue", "thurs": a weekday written short (every full name has six letters or more).
+bool abbreviated(const token& t) { return t.text.size() <= 5; }
+
 bool is_list_joint(const token& t) {
   return t.is_punct(",") || t.is_punct("/") || t.is_punct("&") || t.is_word("and") ||
          t.is_word("or") || t.is_punct("+");
@@ -90,15 +124,20 @@ bool series_follows(const std::vector<token>& t, std::size_t from) {
 // "mon wed 9-1 for 6 visits": an amount of the series later in the clause
 // makes a list of several singular weekdays repeat. (A single weekday with an
 // amount stays one date; the ending reaches it as a one-off day.)
-bool series_amount_follows(const std::vector<token>& t, std::size_t from) {
-  for (std::size_t k = from; k + 2 < t.size(); ++k) {
+bool series_amount_follows(const scan_input& in, std::size_t from) {
+  const auto& t = in.tokens;
+  for (std::size_t k = from; k + 1 < t.size(); ++k) {
     if (t[k].info.has(separator) && t[k].kind == token_kind::punct && !t[k].is_punct("+")) {
       return false;
     }
-    if (t[k].is_word("for") &&
-        (t[k + 1].kind == token_kind::number || is_any_word(t[k + 1], {"a", "one"})) &&
-        is_any_word(t[k + 2], {"visits", "sessions", "services", "shifts", "occurrences",
-                               "times", "weeks", "month", "months", "fortnight"})) {
+    if (t[k].is_word("x") && read_series_amount(in, k)) return true;
+    if (!t[k].is_word("for")) continue;
+    std::size_t j = k + 1;
+    if (j < t.size() && is_any_word(t[j], {"another", "further", "the"})) ++j;
+    if (j < t.size() && t[j].is_word("next")) ++j;
+    if (read_series_amount(in, j)) return true;
+    if (j + 1 < t.size() && read_count(t[j]) &&
+        is_any_word(t[j + 1], {"weeks", "month", "months", "fortnight"})) {
       return true;
     }
   }
@@ -230,11 +269,14 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   if (!is_weekday(t[k])) return std::nullopt;
   // "sat+sun": the second of a list of weekdays has its context.
   const bool listed_after_weekday = k >= 2 && is_list_joint(t[k - 1]) && is_weekday(t[k - 2]);
-  // "sat 8-8", "sun night", "mon wed fri": a time or day beside it.
-  const bool beside_when = (k + 1 < n && (t[k + 1].kind == token_kind::number ||
-                                          is_weekday(t[k + 1]) ||
-                                          t[k + 1].info.part != day_part::none)) ||
-                           (k >= 1 && is_weekday(t[k - 1]));
+  // "sat 8-8", "sun night", "mon wed fri", "wed from 10", "sun 7h": a time
+  // or day beside it.
+  const bool beside_when =
+      (k + 1 < n && (t[k + 1].kind == token_kind::number || is_weekday(t[k + 1]) ||
+                     t[k + 1].info.part != day_part::none ||
+                     is_any_word(t[k + 1], {"from", "till", "til", "until", "between", "noon",
+                                            "midday", "starting", "all"}))) ||
+      (k >= 1 && (is_weekday(t[k - 1]) || t[k - 1].is_word("for")));
   const bool context = every || on || t[k].capitalised || listed_after_weekday || beside_when ||
                        ambiguous_weekday_placed(t, k);
 
@@ -254,6 +296,7 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   // A list: "Tuesdays and Thursdays", "Tue/Thu", "Mon, Wed and Fri".
   bool plural = t[k].info.weekday_plural;
   bool slash = false;
+  bool side_by_side = false;  // "tue thu": short names with no joint, the way a rota is written
   int count = 1;
   m.days = bit(t[k].info.weekday);
   std::size_t last = k + 1;
@@ -262,12 +305,15 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
     std::size_t next = j;
     if (t[next].is_punct(",") && next + 1 < n && t[next + 1].is_word("and")) ++next;
     bool is_slash = false;
-    if (!is_weekday(t[next])) {  // "mon wed fri" needs no joint
+    const bool joined = !is_weekday(t[next]);
+    if (joined) {  // "mon wed fri" needs no joint
       if (!is_list_joint(t[next])) break;
       is_slash = t[next].is_punct("/");
       ++next;
     }
     if (next >= n || !is_weekday(t[next])) break;
+    // Only abbreviations read as a rota: "Monday Wednesday" may be two days.
+    side_by_side = side_by_side || (!joined && abbreviated(t[j - 1]) && abbreviated(t[next]));
     slash = slash || is_slash;
     plural = plural || t[next].info.weekday_plural;
     m.days |= bit(t[next].info.weekday);
@@ -287,8 +333,9 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   // beside the list says it repeats.
   const bool repeating_part = (last < n && t[last].info.has(repeating)) ||
                               (i > 0 && t[i - 1].info.has(repeating));
-  if (every || plural || slash || count >= 3 || repeating_part || series_follows(t, last) ||
-      (count >= 2 && series_amount_follows(t, last))) {
+  if (every || plural || slash || side_by_side || count >= 3 || repeating_part ||
+      series_follows(t, last) ||
+      (count >= 2 && series_amount_follows(in, last))) {
     m.last = last;
     return m;
   }
@@ -425,6 +472,15 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
     m.amount = 2;
     m.last = k + 2;
     return m;
+  }
+  // "for 6 cleans", "for 4 more shifts", "x8 visits".
+  if (k > i || t[k].is_word("x")) {
+    if (const auto amount = read_series_amount(in, k)) {
+      m.ending = ending_kind::count;
+      m.amount = amount->count;
+      m.last = amount->next;
+      return m;
+    }
   }
   const auto count = read_count(t[k]);
   if (!count) return std::nullopt;

@@ -37,6 +37,7 @@ analysed analyse(const engine_input& input, const engine_observer* observer = nu
   }
 
   auto clauses = group_into_clauses(scanned.mentions, tokens, request);
+  note_own_day_parts(clauses, tokens, scanned.leftover);
   share_between_clauses(clauses);
   const auto notes = collect_notes(in, scanned, clauses);
   result.drafts.reserve(clauses.size());

@@ -158,9 +158,28 @@ void release_times_inside_instructions(const scan_input& in, scan_result& result
   mentions.erase(mentions.begin() + static_cast<std::ptrdiff_t>(last - 1));
 }
 
-// "…3-11, restock the bar fridge": a service or place named last, after a
-// joint and an instruction's words, and followed by an ordinary lower-case
-// word, is a word of that instruction, not the shift's service or place.
+// Words that put a name at the end of an instruction: "collect the keys from
+// reception", "hand over to the bar".
+bool leads_to_a_place(const token& t) {
+  return t.kind == token_kind::word &&
+         (t.text == "from" || t.text == "to" || t.text == "into" || t.text == "at" ||
+          t.text == "in" || t.text == "by" || t.text == "behind" || t.text == "near" ||
+          t.text == "outside" || t.text == "inside" || t.text == "under" || t.text == "with");
+}
+
+// Whether nothing but fillers and punctuation follow token k.
+bool only_fillers_from(const std::vector<token>& t, std::size_t k) {
+  for (; k < t.size(); ++k) {
+    if (!(t[k].kind == token_kind::punct || t[k].info.has(filler))) return false;
+  }
+  return true;
+}
+
+// "…3-11, restock the bar fridge", "…8-4, collect the keys from reception": a
+// service or place named last, after a joint and an instruction's words, is a
+// word of that instruction, not the shift's service or place, when an ordinary
+// lower-case word follows it or when it ends the request right after a word
+// like "from" or "to".
 void release_names_inside_instructions(const scan_input& in, scan_result& result) {
   const auto& t = in.tokens;
   auto& mentions = result.mentions;
@@ -170,11 +189,16 @@ void release_names_inside_instructions(const scan_input& in, scan_result& result
   const mention& name = mentions[last - 1];
   if (name.kind != mention_kind::service && name.kind != mention_kind::location) return;
   const std::size_t after = name.last;
-  if (after >= t.size() || t[after].kind != token_kind::word || !result.leftover[after] ||
-      t[after].capitalised || t[after].info.flags != 0 || t[after].info.weekday >= 0 ||
-      t[after].info.month >= 0 || t[after].info.number >= 0) {
-    return;
-  }
+  const bool ordinary_word_after =
+      after < t.size() && t[after].kind == token_kind::word && result.leftover[after] &&
+      !t[after].capitalised && !t[after].info.grammar() && t[after].info.weekday < 0 &&
+      t[after].info.month < 0 && t[after].info.number < 0;
+  std::size_t before = name.first;
+  if (before > 0 && t[before - 1].is_word("the") && result.leftover[before - 1]) --before;
+  const bool ends_after_a_place_word = before > 0 && result.leftover[before - 1] &&
+                                       leads_to_a_place(t[before - 1]) &&
+                                       only_fillers_from(t, after);
+  if (!ordinary_word_after && !ends_after_a_place_word) return;
   bool joined = false;
   bool instructed = false;
   for (std::size_t k = mentions[last - 2].last; k < name.first; ++k) {

@@ -18,6 +18,7 @@ struct time_point {
   bool compact = false;  // written as four digits ("0700"), a time only in context
   std::size_t next = 0;  // first token after the time
   bool qualified = false;  // "9ish", "9 sharp": a time whatever surrounds it
+  bool continental = false;  // "7h", "19h30": a 24-hour time with "h" between hours and minutes
 };
 
 bool is_any_word(const token& t, std::initializer_list<std::string_view> words) {
@@ -75,6 +76,22 @@ std::optional<time_point> read_time_point(const std::vector<token>& tokens, std:
   if (p.hour == 24) p.hour = 0;
 
   std::size_t k = j + 1;
+  // "7h", "19h30", "14h": the continental way, always on the 24-hour clock.
+  // The "h" and the minutes must touch the hour ("8 h" is a length).
+  if (t.minutes < 0 && k < n && tokens[k].is_word("h") && tokens[k].begin == t.end) {
+    p.fixed = true;
+    p.continental = true;
+    ++k;
+    if (k < n && tokens[k].kind == token_kind::number && tokens[k].begin == tokens[k - 1].end &&
+        tokens[k].digits == 2 && tokens[k].minutes < 0 && !tokens[k].ordinal) {
+      if (tokens[k].value > 59) return std::nullopt;
+      if (p.hour == 0 && t.value == 24) return std::nullopt;  // "24h30"
+      p.minute = tokens[k].value;
+      ++k;
+    }
+    p.next = k;
+    return p;
+  }
   if (k < n && is_any_word(tokens[k], {"am", "a"})) {
     if (p.hour < 1 || p.hour > 12 || p.fixed) return std::nullopt;
     p.hour %= 12;
@@ -172,27 +189,42 @@ bool ends_neighbourhood(const token& t) {
 constexpr std::size_t day_part_reach = 8;  // tokens either side of the time
 
 // The day part named nearest to tokens [first, last): "mornings 9-6", "9-6
-// close", "supper 4-9"; the word after the time wins a tie.
+// close", "supper 4-9"; the word after the time wins a tie. A word of the time
+// of day outweighs a meal or service anywhere in reach: "early doors bar 10-6"
+// is the early shift at the bar.
 day_part nearby_day_part(const std::vector<token>& tokens, std::size_t first, std::size_t last) {
-  day_part before = day_part::none;
-  std::size_t before_distance = day_part_reach + 1;
+  struct found {
+    day_part part = day_part::none;
+    std::size_t distance = day_part_reach + 1;
+  };
+  // The nearest word of each kind on one side.
+  struct side {
+    found timing;
+    found by_service;
+    void see(const token& t, std::size_t d) {
+      found& slot = t.info.part_by_service ? by_service : timing;
+      if (slot.part == day_part::none) slot = {t.info.part, d};
+    }
+  };
+  side before;
   for (std::size_t d = 1; d <= day_part_reach && d <= first; ++d) {
     const token& t = tokens[first - d];
-    if (t.kind == token_kind::word && t.info.part != day_part::none) {
-      before = t.info.part;
-      before_distance = d;
-      break;
-    }
+    if (t.kind == token_kind::word && t.info.part != day_part::none) before.see(t, d);
     if (ends_neighbourhood(t)) break;
   }
+  side after;
   for (std::size_t d = 1; d <= day_part_reach && last + d - 1 < tokens.size(); ++d) {
     const token& t = tokens[last + d - 1];
-    if (t.kind == token_kind::word && t.info.part != day_part::none) {
-      return d <= before_distance ? t.info.part : before;
-    }
+    if (t.kind == token_kind::word && t.info.part != day_part::none) after.see(t, d);
     if (ends_neighbourhood(t)) break;
   }
-  return before;
+  const auto nearer = [](const found& b, const found& a) {
+    if (a.part == day_part::none) return b.part;
+    if (b.part == day_part::none) return a.part;
+    return a.distance <= b.distance ? a.part : b.part;
+  };
+  const day_part timing = nearer(before.timing, after.timing);
+  return timing != day_part::none ? timing : nearer(before.by_service, after.by_service);
 }
 
 // The start hour (0-23) an unmarked hour 1-12 stands for in a day part.
@@ -346,6 +378,12 @@ std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
     }
   }
   if (between) return std::nullopt;
+  // "for 8h", "a 10h shift": a length, not a time of day.
+  if (first->continental &&
+      ((j > 0 && is_any_word(tokens[j - 1], {"for", "a", "an"})) ||
+       (k < n && is_any_word(tokens[k], {"shift", "shifts", "day", "night", "long"})))) {
+    return std::nullopt;
+  }
   const token& written = tokens[j];
   const bool clearly_time =
       (first->fixed && (!first->compact || first->next > j + 1)) || written.minutes >= 0 ||

@@ -9,9 +9,14 @@
 // 10:00-14:00). With one side marked, the other takes whichever half of the day
 // makes the shift shortest ("10-6am" = 22:00-06:00).
 //
+// Hours written the continental way are on the 24-hour clock: "7h-11h",
+// "19h30-23h", "14h" (the "h" touching the hour; "for 8h" is a length).
+//
 // A day-part word near an unmarked time moves it into that part of the day
 // when the shift stays plausible (1 to 14 hours): "5:45-1:45 breakfast" is
-// 05:45-13:45, "9-6 nights" 21:00-06:00, "mornings 9-6" 09:00-18:00.
+// 05:45-13:45, "9-6 nights" 21:00-06:00, "mornings 9-6" 09:00-18:00. A word of
+// the time of day outweighs a meal or service word ("early doors bar 10-6" is
+// 10:00-18:00).
 // A length gives the end: "from 7am for 5 hours", "a 10 hour shift starting 8pm".
 #pragma once
 

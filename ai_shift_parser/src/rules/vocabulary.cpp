@@ -128,7 +128,11 @@ vocabulary build_vocabulary() {
       info.meaning = line.meaning;
       info.flags |= reserved;
     } else if (line.role == "daypart" || line.role == "dayparts") {
-      info.part = part_named(line.meaning);
+      const std::string_view by_service = " by service";
+      info.part_by_service = line.meaning.ends_with(by_service);
+      info.part = part_named(info.part_by_service
+                                 ? line.meaning.substr(0, line.meaning.size() - by_service.size())
+                                 : line.meaning);
       if (line.role == "dayparts") info.flags |= repeating;
     } else if (line.role == "time") {
       info.flags |= reserved | time_word;
@@ -152,6 +156,12 @@ vocabulary build_vocabulary() {
       info.flags |= remark;
     } else if (line.role == "pronoun") {
       info.flags |= pronoun | reserved;
+    } else if (line.role == "unit") {
+      info.flags |= series_unit;
+    } else if (line.role == "verb") {
+      info.flags |= opens_instruction;
+    } else if (line.role == "kind") {
+      info.flags |= shift_kind;
     } else {
       throw std::logic_error("unknown role in the vocabulary");
     }

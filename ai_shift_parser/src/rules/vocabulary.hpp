@@ -21,7 +21,14 @@ enum word_flag : std::uint32_t {
   repeating = 1u << 8,    // a plural day part ("mornings", "nights"): the weekdays beside it repeat
   remark = 1u << 9,       // a word of comment ("was", "great"): a request with no time is chatter
   pronoun = 1u << 10,     // "she", "they": a weekday-like word after it is a verb or noun ("she sat")
+  series_unit = 1u << 11,  // a noun counting a series' shifts: "for 6 cleans", "x8 visits"
+  opens_instruction = 1u << 12,  // a filler verb that may open an instruction ("do the stock count")
+  shift_kind = 1u << 13,   // names the kind of shift after a day part ("supper service", "evening class")
 };
+
+// Flags that say how an ordinary word is used in a request without making it
+// a word of grammar: "cleans", "service" and "do" stay ordinary words.
+inline constexpr std::uint32_t usage_flags = series_unit | opens_instruction | shift_kind;
 
 // Which half of the day a word points an hour without am/pm to.
 enum class day_part : std::int8_t { none, morning, midday, evening, night };
@@ -33,12 +40,16 @@ struct word_info {
   std::int8_t month = -1;          // January = 1 … December = 12
   std::int8_t number = -1;         // number words: "one" = 1 … "twenty" = 20
   day_part part = day_part::none;
+  bool part_by_service = false;  // the part comes from a meal or service ("bar"), not a time word
   std::uint32_t flags = 0;
   // Shorthand or a misspelling: the folded word it stands for ("2moro" ->
   // "tomorrow"); empty otherwise.
   std::string_view meaning;
 
   bool has(word_flag flag) const { return (flags & flag) != 0; }
+  // Whether the word is one of grammar, dates, times or politeness (any flag
+  // but a usage flag).
+  bool grammar() const { return (flags & ~usage_flags) != 0; }
 };
 
 // Facts about a folded (lower-case) word; an unknown word gives an empty info.
