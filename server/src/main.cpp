@@ -46,6 +46,7 @@
 #include "modules/geocode/routes.hpp"
 #include "modules/locations/routes.hpp"
 #include "modules/permissions/routes.hpp"
+#include "modules/reporting/routes.hpp"
 #include "modules/requests/routes.hpp"
 #include "modules/scheduling/routes.hpp"
 #include "modules/scheduling/series_bench.hpp"
@@ -116,6 +117,7 @@ int serve(const Settings& s) {
   scheduling::register_routes(router, {*db, access, clock, job_queue});
   attendance::register_routes(router, *db, clock);
   requests::register_routes(router, *db, clock);
+  reporting::register_routes(router, *db, clock);
   attendance::AttendanceScanner attendance_scan(*db, clock, {});
   if (s.test_clock) {
     testing::register_routes(router, test_clock);

@@ -312,7 +312,24 @@ export const REQUESTS = {
   'GET /api/time-off': async () => ({ path: '/api/time-off' }),
   'POST /api/time-off/{id}/approve': async (f) => ({ path: `/api/time-off/${await plantedTimeOff(f)}/approve`, body: { manager_note: null } }),
   'POST /api/time-off/{id}/decline': async (f) => ({ path: `/api/time-off/${await plantedTimeOff(f)}/decline`, body: { manager_note: null } }),
+
+  // Reporting reads a week around the fixture's shifts.
+  'GET /api/reports/staff-hours': async (f) => ({ path: `/api/reports/staff-hours${weekAround(f)}` }),
+  'GET /api/reports/client-visits': async (f) => ({ path: `/api/reports/client-visits${weekAround(f)}` }),
+  'GET /api/reports/unfilled-shifts': async (f) => ({ path: `/api/reports/unfilled-shifts${weekAround(f)}` }),
+  'GET /api/reports/shift-roster': async (f) => ({ path: `/api/reports/shift-roster${weekAround(f)}` }),
+  'GET /api/reports/shift-variance': async (f) => ({ path: `/api/reports/shift-variance${weekAround(f)}` }),
+  'GET /api/financial/summary': async (f) => ({ path: `/api/financial/summary${weekAround(f)}` }),
+  'GET /api/financial/timeseries': async (f) => ({ path: `/api/financial/timeseries${weekAround(f)}&bucket=day` }),
+  'GET /api/dashboard': async () => ({ path: '/api/dashboard' }),
+  'PUT /api/dashboard': async () => ({ path: '/api/dashboard', body: [{ i: 'w1', type: 'sch_total', x: 0, y: 0, w: 3, h: 3 }] }),
+  'GET /api/audit-log': async (f) => ({ path: `/api/audit-log${weekAround(f)}&table_name=shifts` }),
 };
+
+// ?from&to: a week on either side of the fixture's "now".
+function weekAround(f) {
+  return `?from=${encodeURIComponent(iso(f.now - 7 * DAY))}&to=${encodeURIComponent(iso(f.now + 7 * DAY))}`;
+}
 
 // The flag of a fresh person marked as a no-show on a fresh started shift.
 async function markedNoShow(f) {
