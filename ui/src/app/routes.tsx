@@ -14,7 +14,6 @@ import { RoleGuard } from './guards/RoleGuard'
 import { SessionGuard } from './guards/SessionGuard'
 import { schedulePage } from './pageLoaders'
 import { PageErrorBoundary } from './PageErrorBoundary'
-import { DashboardPage } from './pages/DashboardPage'
 import { PlaceholderPage } from './pages/PlaceholderPage'
 
 // Loaded on first visit: the schedule's board, grid and list stay out of the initial download.
@@ -26,6 +25,10 @@ const ClientDetailPage = lazy(() => import('../clients/ClientDetailPage').then((
 const WhosInPage = lazy(() => import('../attendance/WhosInPage').then((m) => ({ default: m.WhosInPage })))
 const AttendancePage = lazy(() => import('../attendance/AttendancePage').then((m) => ({ default: m.AttendancePage })))
 const RequestsPage = lazy(() => import('../requests/RequestsPage').then((m) => ({ default: m.RequestsPage })))
+// Reporting: the dashboard's grid and charts load later still, on first use.
+const DashboardPage = lazy(() => import('../dashboard/DashboardPage').then((m) => ({ default: m.DashboardPage })))
+const ReportsPage = lazy(() => import('../reporting/ReportsPage').then((m) => ({ default: m.ReportsPage })))
+const AuditLogPage = lazy(() => import('../reporting/AuditLogPage').then((m) => ({ default: m.AuditLogPage })))
 
 /** The page's title at once while its code arrives. */
 function lazyPage(title: string, element: ReactNode) {
@@ -67,7 +70,7 @@ export function AppRoutes() {
         }
       >
         <Route index element={<Navigate to="/dashboard" replace />} />
-        <Route path="dashboard" element={page('dashboard', <DashboardPage />)} />
+        <Route path="dashboard" element={page('dashboard', lazyPage('Dashboard', <DashboardPage />))} />
         <Route
           path="schedule"
           element={page(
@@ -98,7 +101,7 @@ export function AppRoutes() {
             </PermissionGuard>
           }
         />
-        <Route path="reports" element={page('reports', <PlaceholderPage title="Reports" />)} />
+        <Route path="reports" element={page('reports', lazyPage('Reports', <ReportsPage />))} />
         <Route
           path="settings"
           element={
@@ -121,7 +124,7 @@ export function AppRoutes() {
             </PermissionGuard>
           }
         />
-        <Route path="audit-log" element={page('audit-log', <PlaceholderPage title="Audit Log" />)} />
+        <Route path="audit-log" element={page('audit-log', lazyPage('Audit Log', <AuditLogPage />))} />
       </Route>
     </Routes>
   )
