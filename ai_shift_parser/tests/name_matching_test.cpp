@@ -66,6 +66,7 @@ TEST(name_matching, word_forms_share_a_stem) {
       {"gardeners", "garden"}, {"nursing", "nurse"},    {"nurses", "nurse"},
       {"cleaners", "cleaning"}, {"shopping", "shop"},   {"deliveries", "delivery"},
       {"receptionist", "reception"}, {"coaches", "coach"}, {"caring", "care"},
+      {"waitress", "waiting"}, {"waitresses", "waiter"},
   };
   for (const auto& [a, b] : same) EXPECT_EQ(rules::word_stem(a), rules::word_stem(b)) << a;
   const std::pair<const char*, const char*> different[] = {
@@ -141,6 +142,43 @@ TEST(near_names, read_each_kind_of_loose_name) {
       {"Jon main Monday", mention_kind::location, 3, "main"},
   };
   expect_rows(rows);
+}
+
+TEST(near_names, read_given_names_particles_and_job_titles) {
+  const std::string listed =
+      R"({"staff":["Rosa María Delgado","Rosa Lopez","Carmen de la Cruz",)"
+      R"("Katarzyna Nowak-Kowalska","Fatima Zahra Benali"],)"
+      R"("serviceTypes":["Waiting Staff","Kitchen Porter","Line Cook","Deep Clean",)"
+      R"("Office Clean","Window Cleaning"],"locations":["Canal St"]})";
+  const near_row rows[] = {
+      // Two given names, a surname with particles, a double surname unhyphenated.
+      {"Rosa Maria sat 9-5", mention_kind::staff, 0, "Rosa Maria"},
+      {"Rosa sat 9-5", mention_kind::staff, -1, "Rosa"},
+      {"Fatima Zahra sat 9-5", mention_kind::staff, 4, "Fatima Zahra"},
+      {"de la Cruz sat 9-5", mention_kind::staff, 2, "de la Cruz"},
+      {"Nowak Kowalska sat 9-5", mention_kind::staff, 3, "Nowak Kowalska"},
+      // The job for the work, another form of one of the service's words.
+      {"Jo waitress sat 6-11", mention_kind::service, 0, "waitress"},
+      {"Jo waiter sat 6-11", mention_kind::service, 0, "waiter"},
+      {"Jo cooking sat 9-5", mention_kind::service, 2, "cooking"},
+      // A word written as listed outweighs other forms ("Deep Clean").
+      {"Jo cleaning sat 9-5", mention_kind::service, 5, "cleaning"},
+      {"Jo wait sat 9-5", mention_kind::service, -2, ""},
+      // Initials in any case, before a place's words.
+      {"Jo KP canal st sun", mention_kind::service, 1, "KP"},
+      {"Jo kp Canal St sun", mention_kind::service, 1, "kp"},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text, listed);
+    const auto m = p.first(r.kind);
+    if (r.entry == -2) {
+      EXPECT_FALSE(m) << r.text << ": took " << (m ? covered(p, *m) : "");
+      continue;
+    }
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(m->entry, r.entry) << r.text;
+    EXPECT_EQ(covered(p, *m), r.taken) << r.text;
+  }
 }
 
 TEST(near_names, refuse_ties_and_weak_readings) {

@@ -147,6 +147,20 @@ TEST(notes, carry_only_instructions) {
       {"Jane tomorrow 9-5 water the plants", "water the plants"},
       {"Jane tomorrow 9-5 feed Max", "feed Max"},
       {"Jane tomorrow 5-10 dinner service", ""},
+      // Sign-offs, after the booking or after an instruction.
+      {"Jane tomorrow 9-5 ta v much", ""},
+      {"Jane tomorrow 9-5 thanks v much", ""},
+      {"Jane tomorrow 9-5 cheers bud", ""},
+      {"Jane tomorrow 9-5 cheers mate", ""},
+      {"Jane tomorrow 9-5 thx hun", ""},
+      {"Jane tomorrow 9-5 pls and ty", ""},
+      {"Jane tomorrow 9-5 much appreciated", ""},
+      {"Jane tomorrow 9-5 as a one off", ""},
+      {"Jane tomorrow 9-5 if poss", ""},
+      {"Jane tomorrow 8-2, challenge 25 on the door thx", "challenge 25 on the door"},
+      {"Jane tomorrow 4-11, prep 20 covers for the 7pm booking",
+       "prep 20 covers for the 7pm booking"},
+      {"Jane tomorrow 9-5 - mop the stairwell cheers mate", "mop the stairwell"},
       {"Jane tomorrow 6-2 prep", ""},
       {"Jane tomorrow 7-7 days thanks", ""},
       {"Jane mon 9-5 for 6 services", ""},
@@ -185,13 +199,53 @@ TEST(notes, names_inside_an_instruction_are_not_the_shifts) {
   const char* rows[] = {"Jane tomorrow 9-5, restock the cleaning cupboard",
                         "Jane tomorrow 9-5, lock the downtown gate",
                         "Jane tomorrow 9-5, collect the keys from downtown",
-                        "Jane tomorrow 9-5, take the sheets to cleaning"};
+                        "Jane tomorrow 9-5, take the sheets to cleaning",
+                        "Jane tomorrow 9-5, lock the downtown gate at 2",
+                        "Jane tomorrow 9-5, check the north wing every 2 hours"};
   for (const char* text : rows) {
     const rules::engine_input input{text, context, testing_probe::wednesday};
     const auto schedule = rules::parse_schedule(input);
     ASSERT_EQ(schedule.shifts.size(), 1u) << text;
     EXPECT_FALSE(schedule.shifts[0].service_type_name) << text;
     EXPECT_FALSE(schedule.shifts[0].location_name) << text;
+  }
+}
+
+TEST(name_recogniser, books_unlisted_people_beside_listed_ones) {
+  const std::string people =
+      R"({"staff":["Giulia Romano","Kofi Mensah"],"serviceTypes":["Bartender"],)"
+      R"("locations":["Old Market","Lakeside Pool","Lakeside Gym"]})";
+  struct row {
+    const char* request;
+    std::vector<std::string> staff;  // per draft; "" for a person the context does not list
+  };
+  const row rows[] = {
+      {"Giulia and Marco bartender sat 7-1", {"Giulia Romano", ""}},
+      {"Giulia and marco bartender sat 7-1", {"Giulia Romano", ""}},
+      {"Giulia and Marco Rossi sat 9-5", {"Giulia Romano", ""}},
+      {"Giulia, Kofi and Pavel Old Market sat 9-5", {"Giulia Romano", "Kofi Mensah", ""}},
+      {"Giulia, Pavel and Kofi Old Market sat 9-5", {"Giulia Romano", "", "Kofi Mensah"}},
+      {"Pavel and Kofi Old Market sat 9-5", {"", "Kofi Mensah"}},
+      // Not people: more people without a name, days, meals, food, places.
+      {"Giulia and co sat 9-5", {"Giulia Romano"}},
+      {"Giulia and others sat 9-5", {"Giulia Romano"}},
+      {"Giulia fri and sat 9-5", {"Giulia Romano", "Giulia Romano"}},
+      {"Giulia lunch and dinner sat 12-10", {"Giulia Romano"}},
+      {"Giulia and Kofi lunch and dinner sat 12-10", {"Giulia Romano", "Kofi Mensah"}},
+      {"Giulia sat 9-1, make the bread and butter pudding", {"Giulia Romano"}},
+      {"Giulia sat 9-1, set out tea and coffee", {"Giulia Romano"}},
+      {"Giulia and Lakeside sat 9-5", {"Giulia Romano"}},
+      {"Giulia Lakeside sat 9-5", {"Giulia Romano"}},
+  };
+  for (const auto& r : rows) {
+    const rules::engine_input input{r.request, people, testing_probe::wednesday};
+    const auto schedule = rules::parse_schedule(input);
+    ASSERT_EQ(schedule.shifts.size(), r.staff.size()) << r.request;
+    for (std::size_t k = 0; k < r.staff.size(); ++k) {
+      EXPECT_EQ(schedule.shifts[k].staff_name.value_or(""), r.staff[k]) << r.request;
+      // A place that fits two listed places is left out, never guessed.
+      EXPECT_NE(schedule.shifts[k].location_name.value_or(""), "Lakeside Pool") << r.request;
+    }
   }
 }
 

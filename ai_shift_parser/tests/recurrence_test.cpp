@@ -237,6 +237,12 @@ TEST(recurrence_recogniser, reads_shorthand_and_exceptions) {
       {"weekdays except Wed", "MO,TU,TH,FR"},
       {"Mon-Sat but not Wed", "MO,TU,TH,FR,SA"},
       {"every tues and thurs", "TU,TH"},
+      {"every day bar sun", "MO,TU,WE,TH,FR,SA"},
+      {"all week bar weds", "MO,TU,TH,FR,SA,SU"},
+      {"all wk except mon", "TU,WE,TH,FR,SA,SU"},
+      {"every day apart from sat", "MO,TU,WE,TH,FR,SU"},
+      {"wk days but fri", "MO,TU,WE,TH"},
+      {"weekdays not thu", "MO,TU,WE,FR"},
   };
   for (const auto& r : rows) {
     const probe p(r.text);
@@ -247,6 +253,9 @@ TEST(recurrence_recogniser, reads_shorthand_and_exceptions) {
   }
   // "sat+sun" without a plural, "every" or a third day is two one-off dates.
   EXPECT_EQ(probe("Jane sat+sun").count(mention_kind::date), 2);
+  // "bar" away from a set of days is the everyday word.
+  EXPECT_EQ(probe("bar sun 7-1").count(mention_kind::days), 0);
+  EXPECT_EQ(probe("bar sun 7-1").count(mention_kind::date), 1);
   // "every day" and "daily" alone stay frequencies.
   EXPECT_EQ(probe("every day").count(mention_kind::days), 0);
   EXPECT_EQ(probe("daily").count(mention_kind::days), 0);
@@ -373,6 +382,37 @@ TEST(draft_writer, recurring_drafts_have_no_date_and_one_offs_no_rule) {
   const auto b = rules::write_draft(once, names, testing_probe::wednesday, "");
   EXPECT_EQ(b.date, "2026-12-16");
   EXPECT_FALSE(b.rrule);
+}
+
+TEST(clauses, a_guessed_half_of_the_day_continues_from_the_clause_before) {
+  const std::string context =
+      R"({"staff":["Anna Berg","Ben Okafor","Chloe Dubois","Dev Rao"],"services":["Bar"]})";
+  struct row {
+    const char* text;
+    const char* last_start;  // of the last clause, as the draft writes it
+    const char* last_end;
+  };
+  const row rows[] = {
+      {"Anna and Ben sat 12-6, Chloe 6-11", "18:00", "23:00"},
+      {"Anna sat 7-3, Ben 3-11, Chloe 11-7", "23:00", "07:00"},
+      {"Anna sat 2-10, Ben 10-8", "22:00", "08:00"},
+      {"Anna sat 10pm-6am, Ben 6-2", "06:00", "14:00"},
+      {"Anna sat 9p-5a, Ben 5-9", "05:00", "09:00"},
+      // Not a handover: another start, its own day, or a marked time.
+      {"Anna sat 12-6, Ben 7-11", "07:00", "11:00"},
+      {"Anna mon 2-10, Ben tue 10-6", "10:00", "18:00"},
+      {"Anna sat 12-6, Ben 6am-11am", "06:00", "11:00"},
+      {"Anna sat 12-6, Ben mornings 6-11", "06:00", "11:00"},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text, context);
+    const auto clauses = rules::group_into_clauses(p.scanned.mentions, p.tokens, p.request);
+    ASSERT_FALSE(clauses.empty()) << r.text;
+    const auto& last = clauses.back();
+    ASSERT_TRUE(last.start_minutes && last.end_minutes) << r.text;
+    EXPECT_EQ(rules::format_clock(*last.start_minutes), r.last_start) << r.text;
+    EXPECT_EQ(rules::format_clock(*last.end_minutes), r.last_end) << r.text;
+  }
 }
 
 TEST(clauses, split_on_repeated_fields_and_share_the_rest) {

@@ -90,7 +90,9 @@ std::string mention_meaning(const engine_trace& t, const mention& m) {
     case mention_kind::staff: return entry_name(t.names.staff, m.entry);
     case mention_kind::location: return entry_name(t.names.locations, m.entry);
     case mention_kind::service: return entry_name(t.names.services, m.entry);
-    case mention_kind::time: return time_text(m.start_minutes, m.end_minutes);
+    case mention_kind::time:
+      return time_text(m.start_minutes, m.end_minutes) +
+             (m.half_guessed ? " (no am/pm or day part: working-day reading)" : "");
     case mention_kind::date:
     case mention_kind::start_date: return format_iso_date(m.date);
     case mention_kind::days:
@@ -173,7 +175,10 @@ void print_clause(const engine_trace& t, std::size_t index, const clause& c, std
   if (c.staff) out << "    staff     " << entry_name(t.names.staff, *c.staff) << '\n';
   if (c.location) out << "    location  " << entry_name(t.names.locations, *c.location) << '\n';
   if (c.service) out << "    service   " << entry_name(t.names.services, *c.service) << '\n';
-  if (c.has_time()) out << "    time      " << time_text(c.start_minutes, c.end_minutes) << '\n';
+  if (c.has_time()) {
+    out << "    time      " << time_text(c.start_minutes, c.end_minutes)
+        << (c.handover ? " (continues from the clause before)" : "") << '\n';
+  }
   if (c.date) out << "    date      " << format_iso_date(*c.date) << '\n';
   if (c.days != 0) out << "    weekdays  " << weekdays(c.days) << '\n';
   if (c.freq) out << "    frequency " << frequency_name(*c.freq) << '\n';

@@ -30,6 +30,7 @@ void apply(clause& c, const mention& m, const std::vector<token>& tokens, std::s
     case mention_kind::time:
       if (m.start_minutes) c.start_minutes = m.start_minutes;
       if (m.end_minutes) c.end_minutes = m.end_minutes;
+      c.half_guessed = m.half_guessed;
       break;
     case mention_kind::date: c.date = m.date; break;
     case mention_kind::days:
@@ -75,6 +76,31 @@ const clause* donor(const std::vector<clause>& clauses, std::size_t index, Predi
   return nullptr;
 }
 
+constexpr int minutes_per_half_day = 12 * 60;
+
+bool same_own_when(const clause& a, const clause& b) {
+  if (!a.has_when() || !b.has_when()) return true;
+  return a.date == b.date && a.days == b.days;
+}
+
+// See "Handovers" in clauses.hpp.
+void continue_handovers(std::vector<clause>& clauses) {
+  const clause* before = nullptr;
+  for (auto& c : clauses) {
+    if (before != nullptr && c.half_guessed && c.start_minutes && c.end_minutes &&
+        *c.start_minutes != *before->end_minutes &&
+        *c.start_minutes % minutes_per_half_day == *before->end_minutes % minutes_per_half_day &&
+        same_own_when(c, *before)) {
+      const auto later = [](int m) { return (m + minutes_per_half_day) % (2 * minutes_per_half_day); };
+      c.start_minutes = later(*c.start_minutes);
+      c.end_minutes = later(*c.end_minutes);
+      c.half_guessed = false;
+      c.handover = true;
+    }
+    if (c.end_minutes) before = &c;
+  }
+}
+
 }  // namespace
 
 std::vector<clause> group_into_clauses(const std::vector<mention>& mentions,
@@ -89,6 +115,7 @@ std::vector<clause> group_into_clauses(const std::vector<mention>& mentions,
     apply(clauses.back(), m, tokens, text);
     clauses.back().last_token = m.last;
   }
+  continue_handovers(clauses);
   return clauses;
 }
 

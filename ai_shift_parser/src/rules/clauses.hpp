@@ -14,6 +14,12 @@
 // alone reaches a clause of the same kind (repeating, or a one-off day) that
 // did not say how long. A clause that names its own part of the day but no
 // hours ("…, Chloe closing") takes no hours from another.
+//
+// Handovers: a clause whose hours say neither am nor pm and name no part of
+// the day, starting at the clock hour the clause before it ends, continues
+// from there: "Anna and Ben sat 12-6, Chloe 6-11" gives Chloe 18:00-23:00,
+// "…fri 7-3, Luca 3-11, Kwame 11-7" gives Kwame 23:00-07:00. Clauses that
+// name different days of their own are not handovers.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +46,8 @@ struct clause {
   std::optional<int> service;
   std::optional<int> start_minutes;
   std::optional<int> end_minutes;
+  bool half_guessed = false;  // the time's half of the day is the working-day guess
+  bool handover = false;      // the time was moved to continue from the clause before
 
   std::optional<civil_date> date;  // one-off
   std::uint8_t days = 0;           // recurring weekdays, bit 0 = Monday

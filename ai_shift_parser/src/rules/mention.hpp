@@ -42,6 +42,10 @@ struct mention {
   int entry = ambiguous_entry;
   std::optional<int> start_minutes;  // minutes after midnight
   std::optional<int> end_minutes;
+  // A range with neither side marked nor a day part near it ("6-11"): its
+  // half of the day is the working-day guess, which a clause before it may
+  // settle (see clauses.hpp).
+  bool half_guessed = false;
   civil_date date{};
   std::uint8_t days = 0;
   bool recurring = false;

@@ -192,8 +192,8 @@ std::size_t allowed_edits(std::size_t length) {
 
 std::string_view word_stem(std::string_view loose) {
   // Longest suffix first; the stem keeps at least three letters.
-  constexpr std::string_view suffixes[] = {"ists", "ers", "ies", "ing", "ist", "es",
-                                           "er",   "s",   "e",   "y"};
+  constexpr std::string_view suffixes[] = {"resses", "ress", "ists", "ers", "ies", "ing",
+                                           "ist",    "es",   "er",   "s",   "e",   "y"};
   for (const auto suffix : suffixes) {
     if (loose.size() < suffix.size() + 3 || !loose.ends_with(suffix)) continue;
     std::string_view stem = loose.substr(0, loose.size() - suffix.size());

@@ -35,7 +35,7 @@ std::size_t allowed_edits(std::size_t length);
 // The common stem of English word forms, for service names: "cooks",
 // "cooking" and "cooker" -> "cook"; "gardening" -> "garden"; "nurses",
 // "nursing" -> "nurs" like "nurse"; "deliveries" and "delivery" ->
-// "deliver". Stems are compared with each other, never shown. The result is a
+// "deliver"; "waitress", "waiter" and "waiting" -> "wait". Stems are compared with each other, never shown. The result is a
 // prefix of `loose`.
 std::string_view word_stem(std::string_view loose);
 

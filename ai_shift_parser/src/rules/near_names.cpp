@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "name_matching.hpp"
+#include "word_hash.hpp"
 
 namespace ai_shift_parser::rules {
 
@@ -186,19 +187,31 @@ bool same_words(const query& q, std::span<const std::string_view> parts, std::si
   return true;
 }
 
+// Whether a word starts a listed name of any kind: "canal" of "Canal St".
+bool starts_a_listed_name(const name_index& names, const token& w) {
+  const std::uint64_t hash = extend_sequence_hash(empty_sequence_hash, w.hash);
+  for (const name_table table :
+       {name_table::staff_keys, name_table::location_keys, name_table::service_keys}) {
+    if (find_key(names, table, {&w.text, 1}, hash) != nullptr) return true;
+  }
+  return false;
+}
+
 // A place or a part of a name read without its preposition must stand as a
 // name would: not after an article ("the main entrance" is not "Main") and
-// not before an ordinary lower-case word ("the pool water").
-bool stands_alone(const std::vector<token>& t, const query& q, std::size_t after, bool after_article) {
+// not before an ordinary lower-case word ("the pool water"); a word that
+// starts another listed name is no ordinary word ("KP canal st sun").
+bool stands_alone(const name_index& names, const std::vector<token>& t, const query& q,
+                  std::size_t after, bool after_article) {
   if (!after_article && q.first > 0 &&
       (t[q.first - 1].is_word("the") || t[q.first - 1].is_word("a") || t[q.first - 1].is_word("an"))) {
     return false;
   }
   return !(after < t.size() && t[after].kind == token_kind::word && !known_word(t[after]) &&
-           !t[after].capitalised);
+           !t[after].capitalised && !starts_a_listed_name(names, t[after]));
 }
 
-scored score_name(const std::vector<token>& t, const query& q,
+scored score_name(const name_index& names, const std::vector<token>& t, const query& q,
                   std::span<const std::string_view> parts, mention_kind kind, near_place places) {
   scored best;
   const std::size_t m = parts.size();
@@ -209,7 +222,7 @@ scored score_name(const std::vector<token>& t, const query& q,
   // stand as a name.
   const auto guarded = [&](int score, std::size_t after) {
     if (place && places != near_place::after_preposition &&
-        !stands_alone(t, q, after, places == near_place::after_article)) {
+        !stands_alone(names, t, q, after, places == near_place::after_article)) {
       return;
     }
     best.consider(score, after);
@@ -240,6 +253,13 @@ scored score_name(const std::vector<token>& t, const query& q,
         guarded(score_spelling - 10 * static_cast<int>(edits), after);
       }
     }
+    // Several words of a longer staff name that start or end it: two given
+    // names ("Rosa Maria" for "Rosa María Delgado"), a surname with its
+    // particles ("de la Cruz").
+    if (kind == mention_kind::staff && k >= 1 && k + 1 < m &&
+        (same_words(q, parts, 0, k + 1, false) || same_words(q, parts, m - k - 1, k + 1, false))) {
+      best.consider(score_words, after);
+    }
     if (kind == mention_kind::staff && m >= 2) {
       for (const auto part : {parts.front(), parts.back()}) {
         if (written == part) best.consider(score_part, after);
@@ -255,7 +275,7 @@ scored score_name(const std::vector<token>& t, const query& q,
     }
     if (by_part) {
       const auto part_reading = [&](int score) {
-        if (service && !stands_alone(t, q, after, true)) return;
+        if (service && !stands_alone(names, t, q, after, true)) return;
         guarded(score, after);
       };
       const std::size_t length = k + 1;
@@ -280,6 +300,18 @@ scored score_name(const std::vector<token>& t, const query& q,
         bool initials = true;
         for (std::size_t j = 0; j < m && initials; ++j) initials = written[j] == parts[j].front();
         if (initials) part_reading(score_name_part);
+      }
+      // A service by another form of one of its words, the job for the work
+      // ("waitress" or "waiter" for "Waiting Staff", "cooking" for "Line
+      // Cook"): one written word, with its own ending.
+      if (service && k == 0 && !q.first_known) {
+        const std::string_view stem = word_stem(written);
+        for (std::size_t j = 0; j < m; ++j) {
+          if (written != parts[j] && stem != written && stem.size() >= min_typed_start &&
+              stem == word_stem(parts[j])) {
+            part_reading(score_word_form);
+          }
+        }
       }
     }
   }
@@ -355,7 +387,7 @@ near_match find_near_name(const scan_input& in, std::size_t i, near_place places
     }
     for (std::size_t n = 0; n < list->names.size(); ++n) {
       const auto parts = loose_parts_of(names, *list, n);
-      const scored s = score_name(t, q, parts, kind, places);
+      const scored s = score_name(names, t, q, parts, kind, places);
       if (s.score == 0 || s.score < best) continue;
       if (s.score > best) {
         best = s.score;

@@ -10,6 +10,9 @@
 //                  ("Marylou" for "Mary-Lou", "rene dubois" for "René
 //                  Dubois"), a place also with its usual abbreviations
 //                  ("Main St" for "Main Street")
+//   words      87  several words that start or end a longer staff name: two
+//                  given names ("Rosa Maria" for "Rosa María Delgado"), a
+//                  surname with its particles ("de la Cruz")
 //   initial    85  a staff first name and the surname's initial ("Sara K")
 //   part       80  a staff first name or surname, accents aside ("Rene")
 //   form       75  another form of a service's word, written with an ending
@@ -22,7 +25,11 @@
 //                  letters or more ("the marina" for "Marina Point"); after
 //                  "the", "at" or "in", the start of a one-word place typed
 //                  as a word of four letters or more ("the quay" for
-//                  "Quayside")
+//                  "Quayside"); a service by the initials of its words
+//                  ("KP", "kp" for "Kitchen Porter")
+//   word form  65  one word in another form of one word of a service's name,
+//                  the job for the work ("waitress" or "waiter" for "Waiting
+//                  Staff", "cooking" for "Line Cook")
 //   spelling   60  minus 10 per edit: a misspelling of the whole name, of a
 //                  staff first name or surname, or of one word of a place's
 //                  or service's name, within allowed_edits() of the shorter
@@ -33,7 +40,8 @@
 //
 // A place read without "at", "in" or "@", and part of a service, must stand as
 // a name would: not after an article ("the main entrance" is not the place
-// "Main") and not before an ordinary lower-case word ("the pool water").
+// "Main") and not before an ordinary lower-case word ("the pool water"); a
+// word that starts another listed name is not ordinary ("KP canal st").
 //
 // The same name listed in two lists (a place and a service both called
 // "Reception") is one name; it reads as staff, then service, then place, as
@@ -55,10 +63,12 @@ inline constexpr std::size_t max_near_names = 4000;
 
 enum near_score : int {
   score_joined = 90,
+  score_words = 87,
   score_initial = 85,
   score_part = 80,
   score_form = 75,
   score_name_part = 70,
+  score_word_form = 65,
   score_spelling = 60,  // minus 10 per edit
 };
 

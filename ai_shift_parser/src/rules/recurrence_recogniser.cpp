@@ -170,12 +170,16 @@ bool ambiguous_weekday_placed(const std::vector<token>& t, std::size_t k) {
 }
 
 // A weekday list after a set, taking days out of it: "all week but Sunday",
-// "weekdays except Wed", "every day except Sat and Sun". Extends m.
+// "weekdays except Wed", "every day except Sat and Sun", "every day bar sun",
+// "all week apart from Mon", "weekdays not Thu". Extends m.
 void take_out_exceptions(const std::vector<token>& t, mention& m) {
   const std::size_t n = t.size();
   std::size_t k = m.last;
   if (k < n && t[k].is_punct(",")) ++k;
-  if (k >= n || !(t[k].kind == token_kind::word && t[k].info.has(excepting))) return;
+  if (k >= n || !(t[k].kind == token_kind::word &&
+                  (t[k].info.has(excepting) || t[k].info.has(excepting_after_set)))) {
+    return;
+  }
   ++k;
   if (k < n && t[k].kind == token_kind::word && t[k].info.has(excepting)) ++k;  // "but not"
   if (k < n && is_any_word(t[k], {"for", "on", "from"})) ++k;

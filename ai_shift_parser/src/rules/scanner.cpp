@@ -5,6 +5,7 @@
 
 #include "date_recogniser.hpp"
 #include "name_recogniser.hpp"
+#include "near_names.hpp"
 #include "recurrence_recogniser.hpp"
 #include "time_recogniser.hpp"
 
@@ -63,6 +64,28 @@ bool could_be_unlisted_name(const token& t) {
          !t.info.has(question) && !t.info.has(common_word);
 }
 
+// A word that loosely fits a listed place or service ("Rosewood" for both
+// "Rosewood House" and "Rosewood Lodge", "North" for "North Gate" and "North
+// Car Park"): a place or a service left unresolved, not a person.
+bool fits_a_listed_place_or_service(const scan_input& in, std::size_t k) {
+  const near_match near = find_near_name(in, k, near_place::after_preposition);
+  return near.result != near_match::outcome::none && near.kind != mention_kind::staff;
+}
+
+// A lower-case word no vocabulary line and no listed name knows: in a name's
+// place, the name of someone unlisted ("giulia and marek kp sun").
+bool unknown_lower_case_word(const scan_input& in, std::size_t k) {
+  const token& t = in.tokens[k];
+  return t.kind == token_kind::word && !t.capitalised && !t.possessive && !t.info.grammar() &&
+         t.info.weekday < 0 && t.info.month < 0 && t.info.number < 0 &&
+         t.info.part == day_part::none && t.info.flags == 0 &&
+         find_near_name(in, k, near_place::after_preposition).result == near_match::outcome::none;
+}
+
+bool joins_names(const token& t) {
+  return t.is_word("and") || t.is_punct(",") || t.is_punct("&") || t.is_punct("+");
+}
+
 bool opens_when_or_time(mention_kind kind) {
   return kind == mention_kind::date || kind == mention_kind::days ||
          kind == mention_kind::time || kind == mention_kind::frequency;
@@ -70,7 +93,12 @@ bool opens_when_or_time(mention_kind kind) {
 
 // Leftover capitalised words that stand where a person would: right before a
 // day or time, or possessive; also a listed first name followed by an unlisted
-// surname. They become staff mentions with no entry.
+// surname; a capitalised word before "and" and a listed person ("Pavel and
+// Luca"); and, after a person and "and" or ",", a word standing where the
+// next name stands ("Giulia and Marco waitress sat", "Kwame, Luca and Pavel
+// mobile patrol"): capitalised, or a lower-case word nothing else knows right
+// before the shift's service, place, day or time. They become staff mentions
+// with no entry. Words that fit listed places or services are no people.
 void mark_unlisted_people(const scan_input& in, scan_result& result) {
   const auto& t = in.tokens;
   std::vector<mention> merged;
@@ -80,10 +108,49 @@ void mark_unlisted_people(const scan_input& in, scan_result& result) {
     while (next_mention < result.mentions.size() && result.mentions[next_mention].first < p) {
       merged.push_back(std::move(result.mentions[next_mention++]));
     }
-    if (!result.leftover[p] || !could_be_unlisted_name(t[p])) continue;
-    const bool before_when = next_mention < result.mentions.size() &&
-                             result.mentions[next_mention].first == p + 1 &&
-                             opens_when_or_time(result.mentions[next_mention].kind);
+    if (!result.leftover[p]) continue;
+    // A mention opening at token k: "Marco waitress", "Marco Old Market".
+    const auto mention_opens_at = [&](std::size_t k) {
+      return next_mention < result.mentions.size() && result.mentions[next_mention].first == k &&
+             result.mentions[next_mention].kind != mention_kind::notes;
+    };
+    const bool after_person_and =
+        p >= 2 && joins_names(t[p - 1]) && !merged.empty() &&
+        merged.back().kind == mention_kind::staff && merged.back().last == p - 1;
+    if (after_person_and && t[p].kind == token_kind::word) {
+      std::size_t end = p + 1;
+      if (t[p].capitalised && end < t.size() && result.leftover[end] &&
+          could_be_unlisted_name(t[end]) && !fits_a_listed_place_or_service(in, end)) {
+        ++end;  // "Marek Nowak"
+      }
+      const bool in_name_place =
+          mention_opens_at(end) || (end + 1 < t.size() && joins_names(t[end]) &&
+                                    t[end + 1].kind == token_kind::word);
+      const bool named = t[p].capitalised
+                             ? could_be_unlisted_name(t[p]) && !fits_a_listed_place_or_service(in, p)
+                             : unknown_lower_case_word(in, p) && mention_opens_at(end);
+      if (in_name_place && named) {
+        mention person;
+        person.kind = mention_kind::staff;
+        person.entry = ambiguous_entry;
+        person.first = p;
+        person.last = end;
+        for (std::size_t k = p; k < end; ++k) result.leftover[k] = false;
+        merged.push_back(person);
+        p = end - 1;
+        continue;
+      }
+    }
+    if (!could_be_unlisted_name(t[p]) || fits_a_listed_place_or_service(in, p)) continue;
+    // "Pavel and Luca door supervisor sat": before "and" and a listed person.
+    const bool before_person_and = p + 2 < t.size() && joins_names(t[p + 1]) &&
+                                   next_mention < result.mentions.size() &&
+                                   result.mentions[next_mention].first == p + 2 &&
+                                   result.mentions[next_mention].kind == mention_kind::staff;
+    const bool before_when = before_person_and ||
+                             (next_mention < result.mentions.size() &&
+                              result.mentions[next_mention].first == p + 1 &&
+                              opens_when_or_time(result.mentions[next_mention].kind));
     // "Jane Doe": the listed first name "Jane" is someone else.
     if (!merged.empty() && merged.back().kind == mention_kind::staff &&
         merged.back().last == p && merged.back().last - merged.back().first == 1 &&
@@ -123,48 +190,75 @@ bool instruction_word(const token& t) {
          !t.info.has(time_word) && !t.info.has(reserved);
 }
 
-// "…9-5 Riverside, hand over to nights at 9": a lone start or end time in the
-// last clause, after a full time range earlier, and with nothing but words of
-// an instruction around it, is part of that instruction, not another shift.
-// Its tokens go back to the leftovers, where the notes find them.
-void release_times_inside_instructions(const scan_input& in, scan_result& result) {
-  auto& mentions = result.mentions;
-  std::size_t last = mentions.size();
-  while (last > 0 && mentions[last - 1].kind == mention_kind::notes) --last;
-  if (last == 0) return;
-  const mention& lone = mentions[last - 1];
-  if (lone.kind != mention_kind::time || (lone.start_minutes && lone.end_minutes)) return;
+bool lone_time(const mention& m) {
+  return m.kind == mention_kind::time && !(m.start_minutes && m.end_minutes);
+}
+
+// Whether the tokens between mention `first` and the one before it hold a
+// joint, then an instruction's words: "…9-5, hand over to nights at 9".
+bool instruction_opens_before(const scan_input& in, const scan_result& result, std::size_t first) {
+  const auto& mentions = result.mentions;
   bool earlier_range = false;
-  for (std::size_t k = 0; k + 1 < last; ++k) {
+  for (std::size_t k = 0; k < first; ++k) {
     if (mentions[k].kind == mention_kind::time && mentions[k].start_minutes &&
         mentions[k].end_minutes) {
       earlier_range = true;
     }
   }
-  if (!earlier_range) return;
-  // Between the mention before it and it: a joint, then an instruction's words.
-  const std::size_t from = last >= 2 ? mentions[last - 2].last : 0;
+  if (!earlier_range) return false;
+  const std::size_t from = first >= 1 ? mentions[first - 1].last : 0;
   bool joined = false;
   bool instructed = false;
-  for (std::size_t k = from; k < lone.first; ++k) {
+  for (std::size_t k = from; k < mentions[first].first; ++k) {
     if (joins_clauses(in.tokens[k])) {
       joined = true;
     } else if (joined && result.leftover[k] && instruction_word(in.tokens[k])) {
       instructed = true;
     }
   }
-  if (!joined || !instructed) return;
-  for (std::size_t k = lone.first; k < lone.last; ++k) result.leftover[k] = true;
-  mentions.erase(mentions.begin() + static_cast<std::ptrdiff_t>(last - 1));
+  return joined && instructed;
+}
+
+// "…9-5 Riverside, hand over to nights at 9", "…4-11, prep 20 covers for the
+// 7pm booking": lone start or end times that close the request, after a full
+// time range earlier, with a joint and an instruction's words before the
+// first of them, are part of that instruction, not other shifts; so are the
+// places and services named between the instruction's first words and those
+// times ("…, lock the north gate at 2"). Their tokens go back to the
+// leftovers, where the notes find them.
+void release_times_inside_instructions(const scan_input& in, scan_result& result) {
+  auto& mentions = result.mentions;
+  std::size_t last = mentions.size();
+  while (last > 0 && mentions[last - 1].kind == mention_kind::notes) --last;
+  std::size_t first_lone = last;
+  while (first_lone > 0 && lone_time(mentions[first_lone - 1])) --first_lone;
+  if (first_lone == last) return;
+  std::size_t first_named = first_lone;
+  while (first_named > 0 && (mentions[first_named - 1].kind == mention_kind::location ||
+                             mentions[first_named - 1].kind == mention_kind::service)) {
+    --first_named;
+  }
+  if (instruction_opens_before(in, result, first_lone)) {
+    first_named = first_lone;
+  } else if (first_named == first_lone || !instruction_opens_before(in, result, first_named)) {
+    return;
+  }
+  for (std::size_t m = first_named; m < last; ++m) {
+    for (std::size_t k = mentions[m].first; k < mentions[m].last; ++k) result.leftover[k] = true;
+  }
+  mentions.erase(mentions.begin() + static_cast<std::ptrdiff_t>(first_named),
+                 mentions.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
 // Words that put a name at the end of an instruction: "collect the keys from
-// reception", "hand over to the bar".
+// reception", "hand over to the bar", "challenge 25 on the door".
 bool leads_to_a_place(const token& t) {
   return t.kind == token_kind::word &&
          (t.text == "from" || t.text == "to" || t.text == "into" || t.text == "at" ||
           t.text == "in" || t.text == "by" || t.text == "behind" || t.text == "near" ||
-          t.text == "outside" || t.text == "inside" || t.text == "under" || t.text == "with");
+          t.text == "outside" || t.text == "inside" || t.text == "under" || t.text == "with" ||
+          t.text == "on" || t.text == "onto" || t.text == "over" || t.text == "round" ||
+          t.text == "around" || t.text == "of" || t.text == "for");
 }
 
 // Whether nothing but fillers and punctuation follow token k.
@@ -195,10 +289,15 @@ void release_names_inside_instructions(const scan_input& in, scan_result& result
       t[after].info.month < 0 && t[after].info.number < 0;
   std::size_t before = name.first;
   if (before > 0 && t[before - 1].is_word("the") && result.leftover[before - 1]) --before;
+  // "…, check the car park every 2 hours": the object of the instruction's verb.
+  const std::size_t article = t[name.first].is_word("the") ? name.first : before;
+  const bool object_of_instruction = t[article].is_word("the") && article > 0 &&
+                                     result.leftover[article - 1] &&
+                                     instruction_word(t[article - 1]);
   const bool ends_after_a_place_word = before > 0 && result.leftover[before - 1] &&
                                        leads_to_a_place(t[before - 1]) &&
                                        only_fillers_from(t, after);
-  if (!ordinary_word_after && !ends_after_a_place_word) return;
+  if (!ordinary_word_after && !ends_after_a_place_word && !object_of_instruction) return;
   bool joined = false;
   bool instructed = false;
   for (std::size_t k = mentions[last - 2].last; k < name.first; ++k) {

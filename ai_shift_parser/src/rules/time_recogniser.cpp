@@ -175,9 +175,17 @@ bool rising_plain_pair(const time_point& first, const time_point& second,
          tokens[second_token].minutes < 0 && first.hour < second.hour;
 }
 
-// Whether a token stops the search for day-part words around a time: the
-// words of another clause or another time lie beyond it.
-bool ends_neighbourhood(const token& t) {
+bool is_weekday_word(const token& t) { return t.kind == token_kind::word && t.info.weekday >= 0; }
+
+// Whether token k stops the search for day-part words around a time: the
+// words of another clause or another time lie beyond it. A joint inside a
+// list of weekdays ("bartender fri and sat 7-1") joins no clauses.
+bool ends_neighbourhood(const std::vector<token>& tokens, std::size_t k) {
+  const token& t = tokens[k];
+  if (k > 0 && k + 1 < tokens.size() && is_weekday_word(tokens[k - 1]) &&
+      is_weekday_word(tokens[k + 1]) && (t.is_word("and") || t.is_punct(","))) {
+    return false;
+  }
   if (t.kind == token_kind::number) return true;
   if (t.kind == token_kind::punct) {
     return !(t.is_punct("-") || t.is_punct("/") || t.is_punct("+") || t.is_punct("&") ||
@@ -188,11 +196,25 @@ bool ends_neighbourhood(const token& t) {
 
 constexpr std::size_t day_part_reach = 8;  // tokens either side of the time
 
+// "every day bar sun", "all week apart from Mon": the word takes days out of
+// the set before it and says nothing of the time of day.
+bool takes_days_out(const std::vector<token>& tokens, std::size_t k) {
+  if (!tokens[k].info.has(excepting_after_set) || k == 0) return false;
+  const token& before = tokens[k - 1];
+  return before.info.weekday >= 0 || is_any_word(before, {"week", "day", "days", "weekdays",
+                                                         "weekday", "weekends", "daily"});
+}
+
+struct day_part_hint {
+  day_part part = day_part::none;
+  bool by_service = false;  // named by a meal, service or trade ("bar", "barista")
+};
+
 // The day part named nearest to tokens [first, last): "mornings 9-6", "9-6
 // close", "supper 4-9"; the word after the time wins a tie. A word of the time
 // of day outweighs a meal or service anywhere in reach: "early doors bar 10-6"
 // is the early shift at the bar.
-day_part nearby_day_part(const std::vector<token>& tokens, std::size_t first, std::size_t last) {
+day_part_hint nearby_day_part(const std::vector<token>& tokens, std::size_t first, std::size_t last) {
   struct found {
     day_part part = day_part::none;
     std::size_t distance = day_part_reach + 1;
@@ -209,14 +231,19 @@ day_part nearby_day_part(const std::vector<token>& tokens, std::size_t first, st
   side before;
   for (std::size_t d = 1; d <= day_part_reach && d <= first; ++d) {
     const token& t = tokens[first - d];
-    if (t.kind == token_kind::word && t.info.part != day_part::none) before.see(t, d);
-    if (ends_neighbourhood(t)) break;
+    if (t.kind == token_kind::word && t.info.part != day_part::none && !takes_days_out(tokens, first - d)) {
+      before.see(t, d);
+    }
+    if (ends_neighbourhood(tokens, first - d)) break;
   }
   side after;
   for (std::size_t d = 1; d <= day_part_reach && last + d - 1 < tokens.size(); ++d) {
     const token& t = tokens[last + d - 1];
-    if (t.kind == token_kind::word && t.info.part != day_part::none) after.see(t, d);
-    if (ends_neighbourhood(t)) break;
+    if (t.kind == token_kind::word && t.info.part != day_part::none &&
+        !takes_days_out(tokens, last + d - 1)) {
+      after.see(t, d);
+    }
+    if (ends_neighbourhood(tokens, last + d - 1)) break;
   }
   const auto nearer = [](const found& b, const found& a) {
     if (a.part == day_part::none) return b.part;
@@ -224,7 +251,9 @@ day_part nearby_day_part(const std::vector<token>& tokens, std::size_t first, st
     return a.distance <= b.distance ? a.part : b.part;
   };
   const day_part timing = nearer(before.timing, after.timing);
-  return timing != day_part::none ? timing : nearer(before.by_service, after.by_service);
+  if (timing != day_part::none) return {timing, false};
+  const day_part service = nearer(before.by_service, after.by_service);
+  return {service, service != day_part::none};
 }
 
 // The start hour (0-23) an unmarked hour 1-12 stands for in a day part.
@@ -246,29 +275,99 @@ int shift_length(int start, int end) {
   return ((end - start) % minutes_per_day + minutes_per_day) % minutes_per_day;
 }
 
-// "for 5 hours", "for an hour", "for 8h": the length in minutes; advances k.
+// A meal, service or trade moves an unmarked hour only to where such work
+// starts: a morning trade from 04:00 to before noon ("barista 5-11"), an
+// evening one from 16:00 to before 22:00 ("bartender 7-1"); "bar 10-6" stays
+// 10:00-18:00, "breakfast 1-5" 13:00-17:00.
+bool plausible_start(const day_part_hint& hint, int start_minutes) {
+  if (!hint.by_service) return true;
+  switch (hint.part) {
+    case day_part::morning: return start_minutes >= 4 * 60 && start_minutes < 12 * 60;
+    case day_part::evening: return start_minutes >= 16 * 60 && start_minutes < 22 * 60;
+    default: return true;
+  }
+}
+
+// The start hour (0-23) of an unmarked hour with a nearby day part, or the
+// working-day reading when the part does not fit it.
+int hinted_start_hour(const day_part_hint& hint, int hour) {
+  const int hinted = start_hour_in(hint.part, hour);
+  return plausible_start(hint, hinted * 60) ? hinted : working_day_start_hour(hour);
+}
+
+bool is_hours_word(const token& t) { return is_any_word(t, {"hours", "h"}); }
+bool is_minutes_word(const token& t) { return is_any_word(t, {"mins", "min", "minutes", "minute"}); }
+
+// "and a half" at j; advances j.
+bool read_and_a_half(const std::vector<token>& tokens, std::size_t& j) {
+  if (j + 2 >= tokens.size() || !tokens[j].is_word("and") || !tokens[j + 1].is_word("a") ||
+      !tokens[j + 2].is_word("half")) {
+    return false;
+  }
+  j += 3;
+  return true;
+}
+
+constexpr int longest_length_minutes = 24 * 60;
+
+// A length in minutes; advances k: "5 hours", "an hour", "8h", "10-hour",
+// "90 mins", "45 min", "1h30", "an hour and a half", "2 and a half hours",
+// "1 hour and 30 mins", "half an hour".
 std::optional<int> read_hours(const std::vector<token>& tokens, std::size_t& k) {
   const std::size_t n = tokens.size();
   std::size_t j = k;
   if (j >= n) return std::nullopt;
-  int hours = 0;
-  const token& amount = tokens[j];
-  if (amount.kind == token_kind::number && amount.minutes < 0 && !amount.ordinal &&
-      amount.digits <= 2) {
-    hours = amount.value;
-  } else if (amount.kind == token_kind::word && amount.info.number >= 1) {
-    hours = amount.info.number;
-  } else if (amount.is_word("a") || amount.is_word("an")) {
-    hours = 1;
+  if (j + 2 < n && tokens[j].is_word("half") && is_any_word(tokens[j + 1], {"a", "an"}) &&
+      is_hours_word(tokens[j + 2])) {
+    k = j + 3;
+    return 30;
+  }
+  int amount = 0;
+  const token& written = tokens[j];
+  if (written.kind == token_kind::number && written.minutes < 0 && !written.ordinal &&
+      written.digits <= 3) {
+    amount = written.value;
+  } else if (written.kind == token_kind::word && written.info.number >= 1) {
+    amount = written.info.number;
+  } else if (written.is_word("a") || written.is_word("an")) {
+    amount = 1;
   } else {
     return std::nullopt;
   }
   ++j;
-  if (j < n && tokens[j].is_punct("-")) ++j;  // "10-hour"
-  if (j >= n || !is_any_word(tokens[j], {"hours", "h"})) return std::nullopt;
-  if (hours < 1 || hours > 24) return std::nullopt;
-  k = j + 1;
-  return hours * 60;
+  const bool half_before = read_and_a_half(tokens, j);  // "2 and a half hours"
+  if (j < n && tokens[j].is_punct("-")) ++j;           // "10-hour"
+  if (j >= n) return std::nullopt;
+  int length = 0;
+  if (is_hours_word(tokens[j])) {
+    if (amount < 1 || amount > 24) return std::nullopt;
+    length = amount * 60 + (half_before ? 30 : 0);
+    const token& unit = tokens[j];
+    ++j;
+    // "1h30": the minutes touch the "h".
+    if (!half_before && unit.text == "h" && j < n && tokens[j].kind == token_kind::number &&
+        tokens[j].begin == unit.end && tokens[j].digits == 2 && tokens[j].minutes < 0 &&
+        !tokens[j].ordinal && tokens[j].value < 60) {
+      length += tokens[j].value;
+      ++j;
+    } else if (!half_before && read_and_a_half(tokens, j)) {  // "an hour and a half"
+      length += 30;
+    } else if (!half_before && j + 2 < n && tokens[j].is_word("and") &&
+               tokens[j + 1].kind == token_kind::number && tokens[j + 1].minutes < 0 &&
+               !tokens[j + 1].ordinal && tokens[j + 1].value < 60 &&
+               is_minutes_word(tokens[j + 2])) {  // "1 hour and 30 mins"
+      length += tokens[j + 1].value;
+      j += 3;
+    }
+  } else if (is_minutes_word(tokens[j]) && !half_before && written.kind == token_kind::number) {
+    length = amount;
+    ++j;
+  } else {
+    return std::nullopt;
+  }
+  if (length < 1 || length > longest_length_minutes) return std::nullopt;
+  k = j;
+  return length;
 }
 
 constexpr std::size_t words_between_length_and_start = 4;
@@ -279,8 +378,9 @@ std::optional<int> length_before(const std::vector<token>& tokens, std::size_t i
   std::size_t words = 0;
   for (std::size_t h = i; h-- > 0;) {
     const token& t = tokens[h];
-    if (is_any_word(t, {"hours", "h"})) {
-      for (const std::size_t back : {std::size_t{1}, std::size_t{2}}) {  // "10 hour", "10-hour"
+    if (is_hours_word(t) || is_minutes_word(t)) {
+      // "half an hour", "10-hour", then "10 hour".
+      for (const std::size_t back : {std::size_t{2}, std::size_t{1}}) {
         if (h < back) break;
         std::size_t k = h - back;
         if (const auto length = read_hours(tokens, k); length && k == h + 1) return length;
@@ -360,14 +460,17 @@ std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
       } else {
         start = minutes_of(working_day_start_hour(first->hour), first->minute);
         end = closest_after(*second, start);
-        const day_part part = nearby_day_part(tokens, i, second->next);
-        if (part != day_part::none) {
-          const int hinted = minutes_of(start_hour_in(part, first->hour), first->minute);
+        m.half_guessed = true;
+        const day_part_hint hint = nearby_day_part(tokens, i, second->next);
+        if (hint.part != day_part::none) {
+          const int hinted = minutes_of(start_hour_in(hint.part, first->hour), first->minute);
           const int hinted_end = closest_after(*second, hinted);
           const int length = shift_length(hinted, hinted_end);
-          if (length >= shortest_plausible_shift && length <= longest_plausible_shift) {
+          if (length >= shortest_plausible_shift && length <= longest_plausible_shift &&
+              plausible_start(hint, hinted)) {
             start = hinted;
             end = hinted_end;
+            m.half_guessed = false;
           }
         }
       }
@@ -391,7 +494,7 @@ std::optional<mention> recognise_time(const scan_input& in, std::size_t i) {
   if (!clearly_time && !start_marker && !end_marker) return std::nullopt;
   if (quantity_follows(tokens, k)) return std::nullopt;
   const int hour = first->fixed ? first->hour
-                                : start_hour_in(nearby_day_part(tokens, i, k), first->hour);
+                                : hinted_start_hour(nearby_day_part(tokens, i, k), first->hour);
   if (end_marker) {
     m.end_minutes = minutes_of(hour, first->minute);
   } else {

@@ -16,8 +16,13 @@
 // when the shift stays plausible (1 to 14 hours): "5:45-1:45 breakfast" is
 // 05:45-13:45, "9-6 nights" 21:00-06:00, "mornings 9-6" 09:00-18:00. A word of
 // the time of day outweighs a meal or service word ("early doors bar 10-6" is
-// 10:00-18:00).
-// A length gives the end: "from 7am for 5 hours", "a 10 hour shift starting 8pm".
+// 10:00-18:00). A meal, service or trade moves the hour only to where such work
+// starts: a morning trade before noon ("barista 5-11" is 05:00-11:00), an
+// evening one from 16:00 to before 22:00 ("bartender 7-1" is 19:00-01:00,
+// "waitress 6-11" 18:00-23:00, but "bar 10-6" stays 10:00-18:00).
+// A length gives the end: "from 7am for 5 hours", "a 10 hour shift starting
+// 8pm", "2pm for 90 mins", "for 1h30", "for an hour and a half", "for 2 and a
+// half hours".
 #pragma once
 
 #include <cstddef>

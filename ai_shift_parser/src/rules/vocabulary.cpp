@@ -152,6 +152,8 @@ vocabulary build_vocabulary() {
       info.flags |= common_word;
     } else if (line.role == "except") {
       info.flags |= excepting;
+    } else if (line.role == "except_after_set") {
+      info.flags |= excepting_after_set;
     } else if (line.role == "remark") {
       info.flags |= remark;
     } else if (line.role == "pronoun") {

@@ -24,11 +24,13 @@ enum word_flag : std::uint32_t {
   series_unit = 1u << 11,  // a noun counting a series' shifts: "for 6 cleans", "x8 visits"
   opens_instruction = 1u << 12,  // a filler verb that may open an instruction ("do the stock count")
   shift_kind = 1u << 13,   // names the kind of shift after a day part ("supper service", "evening class")
+  excepting_after_set = 1u << 14,  // "bar", "apart": takes weekdays out only right after a set of days
 };
 
 // Flags that say how an ordinary word is used in a request without making it
-// a word of grammar: "cleans", "service" and "do" stay ordinary words.
-inline constexpr std::uint32_t usage_flags = series_unit | opens_instruction | shift_kind;
+// a word of grammar: "cleans", "service", "do" and "bar" stay ordinary words.
+inline constexpr std::uint32_t usage_flags =
+    series_unit | opens_instruction | shift_kind | excepting_after_set;
 
 // Which half of the day a word points an hour without am/pm to.
 enum class day_part : std::int8_t { none, morning, midday, evening, night };
