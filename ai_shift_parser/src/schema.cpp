@@ -20,7 +20,21 @@ const schema_property schedule_shifts_property{
 
 namespace {
 
+// `"name":` for each draft property, written once.
+const std::array<std::string, 8>& property_keys() {
+  static const std::array<std::string, 8> keys = [] {
+    std::array<std::string, 8> written;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      append_json_string(written[i], shift_draft_properties[i].name);
+      written[i] += ':';
+    }
+    return written;
+  }();
+  return keys;
+}
+
 void append_draft(std::string& out, const parsed_shift_draft& draft) {
+  const auto& keys = property_keys();
   const std::array<const std::optional<std::string>*, 8> values{
       &draft.staff_name, &draft.location_name, &draft.service_type_name, &draft.start_time,
       &draft.end_time,   &draft.rrule,         &draft.date,              &draft.notes};
@@ -30,8 +44,7 @@ void append_draft(std::string& out, const parsed_shift_draft& draft) {
     if (!values[i]->has_value()) continue;
     if (!first) out += ',';
     first = false;
-    append_json_string(out, shift_draft_properties[i].name);
-    out += ':';
+    out += keys[i];
     append_json_string(out, **values[i]);
   }
   out += '}';

@@ -75,7 +75,15 @@ std::size_t valid_sequence_length(std::string_view text, std::size_t i) {
 bool is_valid_utf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    // Eight ASCII bytes at a time: none has its high bit set.
+    // ASCII 32 bytes, then eight bytes, at a time: none has its high bit set.
+    if (text.size() - i >= 32) {
+      std::uint64_t chunks[4];
+      std::memcpy(chunks, text.data() + i, 32);
+      if (((chunks[0] | chunks[1] | chunks[2] | chunks[3]) & 0x8080808080808080ull) == 0) {
+        i += 32;
+        continue;
+      }
+    }
     if (text.size() - i >= 8) {
       std::uint64_t chunk;
       std::memcpy(&chunk, text.data() + i, 8);

@@ -134,6 +134,8 @@ void index_list(name_list& list, std::vector<std::string_view> names, bool with_
     const bool plain = read_key_words(list.names[n], storage, scratch);
     const std::size_t count = scratch.count;
     if (count == 0 || count > max_name_words) continue;
+    const std::uint64_t opening_bit = scratch.hashes[0] & 255u;
+    list.opening_words[opening_bit >> 6] |= std::uint64_t{1} << (opening_bit & 63u);
     const std::span<const std::string_view> words{scratch.words.data(), count};
     if (plain) {
       index.loose_parts.insert(index.loose_parts.end(), words.begin(), words.end());
@@ -156,6 +158,12 @@ void index_list(name_list& list, std::vector<std::string_view> names, bool with_
     }
   }
   list.part_start.push_back(static_cast<std::uint32_t>(index.loose_parts.size()));
+  list.part_initials.reserve(list.names.size());
+  for (std::size_t n = 0; n < list.names.size(); ++n) {
+    std::uint64_t bits = 0;
+    for (const auto part : loose_parts_of(index, list, n)) bits |= initial_bit(part.front());
+    list.part_initials.push_back(bits);
+  }
 }
 
 }  // namespace

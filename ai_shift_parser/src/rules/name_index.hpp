@@ -7,6 +7,7 @@
 // more than max_name_words words are never matched.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -42,14 +43,35 @@ struct name_list {
   // Where each name's loose parts start in name_index::loose_parts; one more
   // element than names. A name too long to match has none.
   std::vector<std::uint32_t> part_start;
+  // Per name, the initial_bit of the first byte of each of its loose parts.
+  // Every near-name reading begins the request's first word with the first
+  // letter of one of the name's parts (near_names.hpp), so a name whose bits
+  // miss that letter cannot score and the near-name stage passes over it.
+  std::vector<std::uint64_t> part_initials;
+  // The first key words of this list's names, as one bit each (the low eight
+  // bits of their word_hash): a request word whose bit is clear begins no
+  // listed name, which saves the key lookup at most tokens.
+  std::array<std::uint64_t, 4> opening_words{};
 };
+
+// Whether a word (by its word_hash) may begin one of `list`'s names.
+inline bool may_open_name(const name_list& list, std::uint64_t word_hash) {
+  const std::uint64_t bit = word_hash & 255u;
+  return ((list.opening_words[bit >> 6] >> (bit & 63u)) & 1u) != 0;
+}
+
+// A byte's bit in name_list::part_initials: its low six bits, so bytes that
+// share a bit only make a name looked at that could have been passed over.
+inline std::uint64_t initial_bit(char first_byte) {
+  return std::uint64_t{1} << (static_cast<unsigned char>(first_byte) & 63u);
+}
 
 // Names view the context text passed to build_name_index (which must outlive
 // the index) or the index's own storage.
 struct name_index {
-  name_list staff{{}, name_table::staff_keys, {}};
-  name_list locations{{}, name_table::location_keys, {}};
-  name_list services{{}, name_table::service_keys, {}};
+  name_list staff{{}, name_table::staff_keys, {}, {}, {}};
+  name_list locations{{}, name_table::location_keys, {}, {}, {}};
+  name_list services{{}, name_table::service_keys, {}, {}, {}};
   // Every list's keys and the staff first and last words in one map, so a
   // call fills one table instead of five small ones.
   word_sequence_map keys;

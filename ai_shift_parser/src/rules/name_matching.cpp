@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace ai_shift_parser::rules {
 
@@ -155,33 +157,60 @@ std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t li
   if (a.size() > max_edit_length || b.size() > max_edit_length) return too_far;
   const std::size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
   if (gap > limit) return too_far;
-  // Optimal string alignment over three rows: the previous two (for swaps)
-  // and the current one.
-  std::array<std::size_t, max_edit_length + 1> before{};
-  std::array<std::size_t, max_edit_length + 1> previous{};
-  std::array<std::size_t, max_edit_length + 1> current{};
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  // Every edit brings in at most one byte value the other text lacks, so
+  // more such values on either side than `limit` rule the pair out at once.
+  // Byte values are grouped by their low six bits, which only lets through
+  // pairs the alignment then rules out.
+  std::uint64_t in_a = 0;
+  std::uint64_t in_b = 0;
+  for (const char c : a) in_a |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63u);
+  for (const char c : b) in_b |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63u);
+  if (static_cast<std::size_t>(std::popcount(in_a & ~in_b)) > limit ||
+      static_cast<std::size_t>(std::popcount(in_b & ~in_a)) > limit) {
+    return too_far;
+  }
+  // Optimal string alignment, every value capped at cap = reach + 1. A cell
+  // (i, j) is at least |i - j| edits, so only the band |i - j| <= reach is
+  // worked out; the cells around it hold the cap, which is their capped value.
+  // Three rows take turns: the two before (for swaps) and the current one.
+  const std::size_t reach = std::min(limit, max_edit_length);
+  const auto cap = static_cast<std::uint8_t>(reach + 1);
+  std::array<std::array<std::uint8_t, max_edit_length + 2>, 3> rows;
+  for (auto& row : rows) row.fill(cap);
+  std::uint8_t* before = rows[0].data();
+  std::uint8_t* previous = rows[1].data();
+  std::uint8_t* current = rows[2].data();
+  for (std::size_t j = 0; j <= std::min(b.size(), reach); ++j) {
+    previous[j] = static_cast<std::uint8_t>(j);
+  }
   std::size_t previous_best = 0;
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = i;
+    const std::size_t lo = i > reach ? i - reach : 1;
+    const std::size_t hi = std::min(b.size(), i + reach);
+    // This buffer last held the row three before, whose band reached lo - 1.
+    current[0] = static_cast<std::uint8_t>(std::min(i, reach + 1));
+    current[lo - 1] = lo == 1 ? current[0] : cap;
     std::size_t row_best = current[0];
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      std::size_t d = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+    for (std::size_t j = lo; j <= hi; ++j) {
+      const unsigned cost = a[i - 1] == b[j - 1] ? 0u : 1u;
+      unsigned d = std::min({previous[j] + 1u, current[j - 1] + 1u, previous[j - 1] + cost});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d = std::min(d, before[j - 2] + 1);
+        d = std::min(d, before[j - 2] + 1u);
       }
-      current[j] = d;
-      row_best = std::min(row_best, d);
+      current[j] = static_cast<std::uint8_t>(std::min<unsigned>(d, cap));
+      row_best = std::min<std::size_t>(row_best, current[j]);
     }
     // A row is built from the two before it, so once two rows in a row are
     // past the limit every later one is too.
-    if (row_best > limit && previous_best > limit) return too_far;
+    if (row_best > reach && previous_best > reach) return too_far;
     previous_best = row_best;
+    std::uint8_t* const oldest = before;
     before = previous;
     previous = current;
+    current = oldest;
   }
-  return std::min(previous[b.size()], too_far);
+  const std::size_t edits = previous[b.size()];
+  return edits > reach ? too_far : edits;
 }
 
 std::size_t allowed_edits(std::size_t length) {

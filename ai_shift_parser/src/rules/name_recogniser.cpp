@@ -29,10 +29,9 @@ bool is_inner_punct(const token& t) {
   return t.is_punct("-") || t.is_punct(".") || t.is_punct("&") || t.is_punct("'");
 }
 
-// The longest listed name whose key words start at token j.
-std::optional<name_match> match_longest(const name_index& index, const name_list& list,
-                                        const std::vector<token>& t, std::size_t j) {
-  if (list.names.empty() || j >= t.size() || t[j].kind == token_kind::punct) return std::nullopt;
+// match_longest past its quick refusal, which most tokens get.
+std::optional<name_match> match_longest_from(const name_index& index, const name_list& list,
+                                             const std::vector<token>& t, std::size_t j) {
   std::optional<name_match> best;
   std::array<std::string_view, max_name_words> words;
   std::uint64_t hash = empty_sequence_hash;
@@ -54,6 +53,16 @@ std::optional<name_match> match_longest(const name_index& index, const name_list
     }
   }
   return best;
+}
+
+// The longest listed name whose key words start at token j.
+inline std::optional<name_match> match_longest(const name_index& index, const name_list& list,
+                                               const std::vector<token>& t, std::size_t j) {
+  if (list.names.empty() || j >= t.size() || t[j].kind == token_kind::punct ||
+      !may_open_name(list, t[j].hash)) {
+    return std::nullopt;
+  }
+  return match_longest_from(index, list, t, j);
 }
 
 // The entry a one-word part (first name or surname) stands for, if any.

@@ -378,6 +378,7 @@ near_match find_near_name(const scan_input& in, std::size_t i, near_place places
   const list_kind lists[] = {{&names.staff, mention_kind::staff},
                              {&names.services, mention_kind::service},
                              {&names.locations, mention_kind::location}};
+  const std::uint64_t first_letter = initial_bit(q.loose[0].front());
   int best = 0;
   std::array<candidate, max_tied> tied{};
   std::size_t tied_count = 0;  // may exceed max_tied; the first max_tied are kept
@@ -386,6 +387,7 @@ near_match find_near_name(const scan_input& in, std::size_t i, near_place places
       continue;
     }
     for (std::size_t n = 0; n < list->names.size(); ++n) {
+      if ((list->part_initials[n] & first_letter) == 0) continue;  // cannot score
       const auto parts = loose_parts_of(names, *list, n);
       const scored s = score_name(names, t, q, parts, kind, places);
       if (s.score == 0 || s.score < best) continue;

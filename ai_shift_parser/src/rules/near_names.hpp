@@ -47,6 +47,11 @@
 // "Reception") is one name; it reads as staff, then service, then place, as
 // the exact matches do.
 //
+// Every reading above begins the request's first word with the first letter
+// of one of the name's words (an abbreviation with its word's), which lets
+// the stage pass over the other names (name_list::part_initials); a new
+// reading must keep to that.
+//
 // A word the vocabulary knows (a weekday, "night", "please"…) is never a near
 // name alone, only the first word of a longer one ("night suport"). Bounded
 // work: contexts of more than max_near_names names get exact matching only.

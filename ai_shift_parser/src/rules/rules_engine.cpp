@@ -2,6 +2,7 @@
 
 #include "../utf8.hpp"
 #include "clauses.hpp"
+#include "context_cache.hpp"
 #include "draft_writer.hpp"
 #include "intent.hpp"
 #include "notes.hpp"
@@ -28,7 +29,10 @@ analysed analyse(const engine_input& input, const engine_observer* observer = nu
   const std::string_view request = utf8_prefix(input.request, max_request_bytes);
   text_arena folded_words(request.size());
   const auto tokens = tokenize(request, max_tokens, folded_words);
-  const auto names = build_name_index(input.context);
+  // The same context text comes with every request of a session: its index
+  // is built once and shared (context_cache.hpp).
+  const auto shared_names = shared_name_index(input.context);
+  const name_index& names = *shared_names;
   const scan_input in{request, tokens, names, input.today, input.numeric_dates};
   const auto scanned = scan(in);
   if (!asks_for_shifts(in, scanned)) {

@@ -1,6 +1,7 @@
 // The deterministic rules engine: request + names-only context + today → the
-// drafts. Pure: no clock, no locale and no state of its own; the caller passes
-// today's date and the numeric date order.
+// drafts. Pure: no clock and no locale; the caller passes today's date and the
+// numeric date order. Its only state is the cache of context indexes
+// (context_cache.hpp), which never changes an answer.
 //
 // Bounded work: only the first max_request_bytes of the request are read (cut
 // at a code-point boundary) and at most max_tokens tokens of them; every

@@ -41,8 +41,18 @@ struct token {
   bool ordinal = false;
   word_info info;     // vocabulary facts about a word
 
-  bool is_word(std::string_view w) const { return kind == token_kind::word && text == w; }
-  bool is_punct(std::string_view p) const { return kind == token_kind::punct && text == p; }
+  bool is_word(std::string_view w) const { return kind == token_kind::word && same_text(w); }
+  bool is_punct(std::string_view p) const { return kind == token_kind::punct && same_text(p); }
+
+  // Byte by byte: called with short literals, so the compiler unrolls it
+  // instead of calling memcmp for every token a recogniser looks at.
+  bool same_text(std::string_view other) const {
+    if (text.size() != other.size()) return false;
+    for (std::size_t k = 0; k < other.size(); ++k) {
+      if (text[k] != other[k]) return false;
+    }
+    return true;
+  }
 };
 
 // At most max_tokens tokens are produced; the rest of the text is ignored.
