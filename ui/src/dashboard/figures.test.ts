@@ -7,6 +7,7 @@ import {
   hoursPerDay,
   marginCaption,
   shiftsPerService,
+  sumDollars,
   topStaffHours,
   trendPercent,
   trendText,
@@ -45,6 +46,16 @@ describe('money', () => {
     [0.5, '$1'],
   ])('%d is shown as %s', (dollars, text) => {
     expect(formatMoney(dollars)).toBe(text)
+  })
+
+  it.each([
+    // Added as dollars these make 3.4999999999999996, shown as $3.
+    [[0.01, 2.01, 1.48], 3.5, '$4'],
+    [[4652.5, -3394.88], 1257.62, '$1,258'],
+    [[], 0, '$0'],
+  ])('%j adds up to %d, shown as %s', (values, total, text) => {
+    expect(sumDollars(values)).toBe(total)
+    expect(formatMoney(sumDollars(values))).toBe(text)
   })
 
   it.each([

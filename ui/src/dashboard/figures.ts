@@ -20,6 +20,15 @@ const compactDollars = new Intl.NumberFormat('en-US', {
   maximumFractionDigits: 1,
 })
 
+/**
+ * The total of amounts that are whole cents each, added as cents: summing the
+ * dollar numbers themselves can land just under a half dollar ($3.4999…) and
+ * round the wrong way.
+ */
+export function sumDollars(values: readonly number[]): number {
+  return values.reduce((cents, value) => cents + Math.round(value * 100), 0) / 100
+}
+
 /** "$12,345"; "−$100" below zero. */
 export function formatMoney(dollars: number): string {
   const text = wholeDollars.format(Math.abs(dollars))

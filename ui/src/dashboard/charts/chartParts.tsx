@@ -18,3 +18,6 @@ export function ChartBox({ label, children }: { label: string; children: ReactEl
 export const moneyTooltip = (value: unknown) => formatMoney(Number(value))
 
 export const AXIS_TICK = { fontSize: 11 }
+
+/** Room for a first and last name on one line beside horizontal bars. */
+export const NAME_AXIS_WIDTH = 120

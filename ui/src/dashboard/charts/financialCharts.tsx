@@ -2,7 +2,7 @@ import { Area, AreaChart, Bar, BarChart, CartesianGrid, Legend, Tooltip, XAxis, 
 import type { FinancialBucket, FinancialSummary } from '../api'
 import type { Bucket } from '../dashboardRange'
 import { bucketLabel, formatMoneyCompact, paletteColour } from '../figures'
-import { AXIS_TICK, ChartBox, moneyTooltip } from './chartParts'
+import { AXIS_TICK, ChartBox, NAME_AXIS_WIDTH, moneyTooltip } from './chartParts'
 
 // Money charts; loaded only when a board shows one of them.
 
@@ -56,7 +56,7 @@ function HorizontalMoneyBars({ label, rows, dataKey, name, colour }: {
       <BarChart data={[...rows]} layout="vertical" margin={{ top: 8, right: 16, left: 0, bottom: 0 }}>
         <CartesianGrid strokeDasharray="3 3" horizontal={false} />
         <XAxis type="number" tickFormatter={formatMoneyCompact} tick={AXIS_TICK} />
-        <YAxis type="category" dataKey="name" tick={AXIS_TICK} width={96} />
+        <YAxis type="category" dataKey="name" tick={AXIS_TICK} width={NAME_AXIS_WIDTH} />
         <Tooltip formatter={moneyTooltip} />
         <Bar dataKey={dataKey} name={name} fill={colour} />
       </BarChart>

@@ -1,6 +1,6 @@
 import { Area, AreaChart, Bar, BarChart, CartesianGrid, Cell, Legend, Pie, PieChart, Tooltip, XAxis, YAxis } from 'recharts'
 import { paletteColour } from '../figures'
-import { AXIS_TICK, ChartBox } from './chartParts'
+import { AXIS_TICK, ChartBox, NAME_AXIS_WIDTH } from './chartParts'
 
 // Scheduling charts; loaded only when a board shows one of them.
 
@@ -26,7 +26,7 @@ export function StaffHoursChart({ rows }: { rows: readonly { name: string; hours
       <BarChart data={[...rows]} layout="vertical" margin={{ top: 8, right: 16, left: 0, bottom: 0 }}>
         <CartesianGrid strokeDasharray="3 3" horizontal={false} />
         <XAxis type="number" tick={AXIS_TICK} />
-        <YAxis type="category" dataKey="name" tick={AXIS_TICK} width={96} />
+        <YAxis type="category" dataKey="name" tick={AXIS_TICK} width={NAME_AXIS_WIDTH} />
         <Tooltip />
         <Bar dataKey="hours" name="Hours" fill={HOURS} />
       </BarChart>

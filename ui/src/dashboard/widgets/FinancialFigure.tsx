@@ -1,7 +1,7 @@
 import { DollarSign, PiggyBank, Wallet } from 'lucide-react'
 import { getFinancialTimeseries } from '../api'
 import type { WidgetProps } from '../widgetProps'
-import { formatMoney, marginCaption, trendPercent } from '../figures'
+import { formatMoney, marginCaption, sumDollars, trendPercent } from '../figures'
 import { useWidgetData } from '../useWidgetData'
 import { KeyFigureCard } from './KeyFigureCard'
 import { WidgetLoading } from './WidgetState'
@@ -16,8 +16,8 @@ export function FinancialFigure({ kind, range, instants, dataKey }: WidgetProps 
   )
   if (loading) return <WidgetLoading />
   const buckets = data ?? []
-  const revenue = buckets.reduce((sum, b) => sum + b.revenue, 0)
-  const cost = buckets.reduce((sum, b) => sum + b.cost, 0)
+  const revenue = sumDollars(buckets.map((b) => b.revenue))
+  const cost = sumDollars(buckets.map((b) => b.cost))
   switch (kind) {
     case 'revenue':
       return (
@@ -40,7 +40,7 @@ export function FinancialFigure({ kind, range, instants, dataKey }: WidgetProps 
         />
       )
     case 'margin': {
-      const margin = revenue - cost
+      const margin = sumDollars([revenue, -cost])
       return (
         <KeyFigureCard
           Icon={PiggyBank}
