@@ -23,15 +23,14 @@ struct Piece {
   int service_type = -1;
 };
 
-std::vector<Piece> pieces_of(const MoneyShift& s) {
-  std::vector<Piece> out;
+// Calls f(Piece) for each priced part of `s`, in time order.
+template <typename F>
+void for_each_piece(const MoneyShift& s, F&& f) {
   if (s.segments.empty()) {
-    out.push_back({whole_minutes(s.start_at, s.end_at), s.service_type});
-  } else {
-    for (const auto& g : s.segments)
-      out.push_back({whole_minutes(g.start_at, g.end_at), g.service_type});
+    f(Piece{whole_minutes(s.start_at, s.end_at), s.service_type});
+    return;
   }
-  return out;
+  for (const auto& g : s.segments) f(Piece{whole_minutes(g.start_at, g.end_at), g.service_type});
 }
 
 // Per shift: its rate date (in its own zone) and its overtime week (the
@@ -84,10 +83,10 @@ void price_shifts(const MoneyInputs& in, EpochMs from, MoneySink& sink) {
     const auto& s = in.shifts[i];
     if (s.start_at < from) continue;
     const std::string_view date(dates[i].date, 10);
-    for (const auto& p : pieces_of(s)) {
+    for_each_piece(s, [&](const Piece& p) {
       const auto rate = billing_rate(in, p.service_type, s.client, date);
       sink.revenue(i, p.service_type, rate ? *rate * p.minutes * 1000 : 0);
-    }
+    });
   }
 
   // Cost: per person, their shifts in start order (in.shifts is sorted), so
@@ -111,18 +110,18 @@ void price_shifts(const MoneyInputs& in, EpochMs from, MoneySink& sink) {
         first = false;
       }
       const std::string date(dates[i].date, 10);
-      for (const auto& p : pieces_of(s)) {
+      for_each_piece(s, [&](const Piece& p) {
         const std::int64_t regular = std::clamp<std::int64_t>(limit - worked, 0, p.minutes);
         const std::int64_t over = p.minutes - regular;
         worked += p.minutes;
-        if (s.start_at < from) continue;
+        if (s.start_at < from) return;
         const auto& skills = p.service_type >= 0
                                  ? in.required_skills[static_cast<size_t>(p.service_type)]
                                  : kNoSkills;
         const auto rate = pay.for_service(skills, date);
         const MicroCents amount = rate ? *rate * (regular * 1000 + over * multiplier) : 0;
         sink.cost(i, static_cast<int>(person), p.service_type, amount);
-      }
+      });
     }
   }
 }

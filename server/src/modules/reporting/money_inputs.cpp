@@ -24,13 +24,14 @@ constexpr const char* kShiftRows =
     "WHERE s.org_id = :org AND s.start_at >= :lower AND s.start_at <= :to "
     "AND s.status <> 'cancelled' ORDER BY s.start_at, s.end_at, s.id";
 
-// Segments of those shifts, through the segments' (org_id, start_at) index:
-// a segment never starts before its shift.
+// Segments starting in [lower, upper], through the segments' (org_id,
+// start_at) index alone. A shift's segments tile it, so each segment of a
+// shift read starts in [its start, its end): upper is the latest end read, and
+// segments of other shifts (cancelled, later) are dropped by id. Joining the
+// shifts here instead makes SQLite probe the segments index once per shift.
 constexpr const char* kSegmentRows =
     "SELECT g.shift_id, g.service_type_id, g.start_at, g.end_at FROM shift_segments g "
-    "JOIN shifts s ON s.id = g.shift_id WHERE g.org_id = :org AND g.start_at >= :lower1 "
-    "AND s.org_id = :org2 AND s.start_at >= :lower2 AND s.start_at <= :to "
-    "AND s.status <> 'cancelled'";
+    "WHERE g.org_id = :org AND g.start_at >= :lower AND g.start_at <= :upper";
 
 std::string org_zone_of(soci::session& sql, const std::string& org_id) {
   std::string zone;
@@ -146,38 +147,65 @@ std::vector<int> read_location_zones(soci::session& sql, const std::string& org_
   return zone_of;
 }
 
+// Rows per fetch: the year's read moves a few hundred thousand rows, and
+// fetching them in batches spares the per-row work of the statement.
+constexpr size_t kBatch = 2048;
+
 void read_shifts(soci::session& sql, const std::string& org_id, EpochMs to, Numberings& n,
                  const std::vector<int>& location_zone, MoneyInputs& in) {
-  // Row buffers reused from row to row, so reading allocates only per shift.
-  std::string id, client, type, location, staff;
-  long long start = 0, end = 0;
-  soci::indicator client_ind = soci::i_null, type_ind = soci::i_null, location_ind = soci::i_null,
-                  staff_ind = soci::i_null;
+  std::vector<std::string> ids(kBatch), clients(kBatch), types(kBatch), locations(kBatch),
+      staff(kBatch);
+  std::vector<long long> starts(kBatch), ends(kBatch);
+  std::vector<soci::indicator> client_ind(kBatch), type_ind(kBatch), location_ind(kBatch),
+      staff_ind(kBatch);
   long long lower = in.lower, upper = to;
-  soci::statement st = (sql.prepare << kShiftRows, soci::into(id), soci::into(start),
-                        soci::into(end), soci::into(client, client_ind), soci::into(type, type_ind),
-                        soci::into(location, location_ind), soci::into(staff, staff_ind),
-                        soci::use(org_id), soci::use(lower), soci::use(upper));
+  soci::statement st =
+      (sql.prepare << kShiftRows, soci::into(ids), soci::into(starts), soci::into(ends),
+       soci::into(clients, client_ind), soci::into(types, type_ind),
+       soci::into(locations, location_ind), soci::into(staff, staff_ind), soci::use(org_id),
+       soci::use(lower), soci::use(upper));
   st.execute();
   while (st.fetch()) {
-    // A shift's rows come together (the query orders by shift).
-    if (in.shifts.empty() || in.shifts.back().id != id) {
-      MoneyShift s;
-      s.id = id;
-      s.start_at = start;
-      s.end_at = end;
-      if (client_ind == soci::i_ok) s.client = n.clients.find(client);
-      if (type_ind == soci::i_ok) s.service_type = n.service_types.find(type);
-      if (location_ind == soci::i_ok) {
-        const int loc = n.locations.find(location);
-        if (loc >= 0) s.zone = location_zone[static_cast<size_t>(loc)];
+    const size_t rows = ids.size();
+    for (size_t r = 0; r < rows; ++r) {
+      // A shift's rows come together (the query orders by shift).
+      if (in.shifts.empty() || in.shifts.back().id != ids[r]) {
+        MoneyShift s;
+        s.id = std::move(ids[r]);
+        s.start_at = starts[r];
+        s.end_at = ends[r];
+        if (client_ind[r] == soci::i_ok) s.client = n.clients.find(clients[r]);
+        if (type_ind[r] == soci::i_ok) s.service_type = n.service_types.find(types[r]);
+        if (location_ind[r] == soci::i_ok) {
+          const int loc = n.locations.find(locations[r]);
+          if (loc >= 0) s.zone = location_zone[static_cast<size_t>(loc)];
+        }
+        in.shifts.push_back(std::move(s));
       }
-      in.shifts.push_back(std::move(s));
+      if (staff_ind[r] == soci::i_ok) {
+        const int person = n.staff.find(staff[r]);
+        if (person >= 0) in.shifts.back().staff.push_back(person);
+      }
     }
-    if (staff_ind == soci::i_ok) {
-      const int person = n.staff.find(staff);
-      if (person >= 0) in.shifts.back().staff.push_back(person);
-    }
+    for (auto* v : {&ids, &clients, &types, &locations, &staff}) v->resize(kBatch);
+    starts.resize(kBatch);
+    ends.resize(kBatch);
+    for (auto* v : {&client_ind, &type_ind, &location_ind, &staff_ind}) v->resize(kBatch);
+  }
+}
+
+// Shifts starting together go by id bytes, whatever the engine's collation
+// (it decides whose minutes a week's limit reaches first). The rows come by
+// start already, so only each run of equal starts is sorted.
+void order_equal_starts(std::vector<MoneyShift>& shifts) {
+  const auto by_id = [](const MoneyShift& a, const MoneyShift& b) { return a.id < b.id; };
+  for (size_t i = 0; i < shifts.size();) {
+    size_t j = i + 1;
+    while (j < shifts.size() && shifts[j].start_at == shifts[i].start_at) ++j;
+    if (j - i > 1)
+      std::sort(shifts.begin() + static_cast<std::ptrdiff_t>(i),
+                shifts.begin() + static_cast<std::ptrdiff_t>(j), by_id);
+    i = j;
   }
 }
 
@@ -185,13 +213,15 @@ void read_shifts(soci::session& sql, const std::string& org_id, EpochMs to, Numb
 // list is handed to its shift.
 void read_segments(soci::session& sql, const std::string& org_id, EpochMs to, const Numberings& n,
                    MoneyInputs& in) {
+  if (in.shifts.empty()) return;
   std::unordered_map<std::string, std::vector<MoneySegment>, IdHash> by_shift;
   std::string shift_id, type;
   long long start = 0, end = 0;
   long long lower = in.lower, upper = to;
-  soci::statement st = (sql.prepare << kSegmentRows, soci::into(shift_id), soci::into(type),
-                        soci::into(start), soci::into(end), soci::use(org_id), soci::use(lower),
-                        soci::use(org_id), soci::use(lower), soci::use(upper));
+  for (const auto& s : in.shifts) upper = std::max<long long>(upper, s.end_at);
+  soci::statement st =
+      (sql.prepare << kSegmentRows, soci::into(shift_id), soci::into(type), soci::into(start),
+       soci::into(end), soci::use(org_id), soci::use(lower), soci::use(upper));
   st.execute();
   while (st.fetch()) by_shift[shift_id].push_back({start, end, n.service_types.find(type)});
   if (by_shift.empty()) return;
@@ -208,9 +238,14 @@ void read_segments(soci::session& sql, const std::string& org_id, EpochMs to, co
 
 size_t IdHash::operator()(const std::string& id) const noexcept {
   if (id.size() < 8) return std::hash<std::string>{}(id);
-  std::uint64_t head = 0;
+  // Two eight-byte words mixed by multiplication: the standard library's
+  // integer hash is the identity, and hex text alone fills buckets unevenly.
+  std::uint64_t head = 0, tail = 0;
   std::memcpy(&head, id.data(), sizeof head);
-  return std::hash<std::uint64_t>{}(head ^ id.size());
+  std::memcpy(&tail, id.data() + id.size() - sizeof tail, sizeof tail);
+  const std::uint64_t mixed =
+      (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ id.size()) * 0xBF58476D1CE4E5B9ULL;
+  return static_cast<size_t>(mixed ^ (mixed >> 31));
 }
 
 int Numbering::number(const std::string& id) {
@@ -251,11 +286,7 @@ MoneyInputs load_money_inputs(soci::session& sql, const std::string& org_id, Epo
   const auto location_zone = read_location_zones(sql, org_id, n, in);
   read_shifts(sql, org_id, to, n, location_zone, in);
   read_segments(sql, org_id, to, n, in);
-  // Shifts starting together go by id bytes, whatever the engine's collation
-  // (it decides whose minutes a week's limit reaches first).
-  std::sort(in.shifts.begin(), in.shifts.end(), [](const MoneyShift& a, const MoneyShift& b) {
-    return a.start_at != b.start_at ? a.start_at < b.start_at : a.id < b.id;
-  });
+  order_equal_starts(in.shifts);
   return in;
 }
 
