@@ -186,6 +186,20 @@ TEST(notes, carry_only_instructions) {
       {"Jane tomorrow 10-6 early doors", ""},
       {"Jane tomorrow 7-3 breakfast shift", ""},
       {"Jane tomorrow 9-5, lock the doors", "lock the doors"},
+      // The instruction stays whole: its article, a noun after an article,
+      // and the times inside it, after a comma or a dash.
+      {"Jane tomorrow 9-5, the keys are under the mat", "the keys are under the mat"},
+      {"Jane tomorrow 9-5 - a new starter is shadowing", "a new starter is shadowing"},
+      {"Jane tomorrow 9-5, log every fault in the book", "log every fault in the book"},
+      {"Jane tomorrow 9-5, pin it on the rota", "pin it on the rota"},
+      {"Jane tomorrow 4-11 - start the stock at 5", "start the stock at 5"},
+      {"Jane tomorrow 9-5, check the freezer temps at 2am and 5am",
+       "check the freezer temps at 2am and 5am"},
+      {"Jane tomorrow 9-5, hand the keys to Sam Lee at 5", "hand the keys to Sam Lee at 5"},
+      {"Jane tomorrow 9-5, the key safe is round the back", "the key safe is round the back"},
+      {"Jane tomorrow 9-5, the lift is broken so use the stairs",
+       "the lift is broken so use the stairs"},
+      {"Jane tomorrow 9-5 at the", ""},
   };
   for (const auto& r : rows) {
     const rules::engine_input input{r.request, context, testing_probe::wednesday};
@@ -256,7 +270,20 @@ TEST(intent, questions_and_removals_give_no_drafts) {
                         "Sam called in sick today", "remove Jane from Monday 9-5",
                         // Comments on a day, with no time to work.
                         "the cleaners were great today", "the Cleaning was great today",
-                        "Jane was brilliant on Monday", "Downtown tomorrow, the team were busy"};
+                        "Jane was brilliant on Monday", "Downtown tomorrow, the team were busy",
+                        // News about a listed person or place.
+                        "Jane handed in her notice today", "Tom's leaving end of month",
+                        "Downtown is closed sat for the inspection",
+                        "can Jane swap her cleaning on fri with someone?",
+                        "Sam swapped his sat sleep-in with Tom",
+                        "North Wing has no heating till thu",
+                        "Jane is training the new starter on sat",
+                        // The same with a time: said right after the person or place.
+                        "Jane was brilliant on cleaning sat 9-5", "Downtown closes at 6 on sun",
+                        "Sam clocked out at 6 this morning", "Jane can't do sat 9-5",
+                        "North Wing has no power till 3pm", "can Jane swap her fri 9-5 with Sam?",
+                        // A person the context does not list, the same way.
+                        "Bob was great on cleaning sat 9-5", "Bob Jones can't do sat 9-5"};
   for (const char* text : rows) {
     const rules::engine_input input{text, context, testing_probe::wednesday};
     EXPECT_TRUE(rules::parse_schedule(input).shifts.empty()) << text;
@@ -269,6 +296,66 @@ TEST(intent, questions_and_removals_give_no_drafts) {
   const rules::engine_input remarked{"Jane tomorrow 9-5, last week was great", context,
                                      testing_probe::wednesday};
   EXPECT_EQ(rules::parse_schedule(remarked).shifts.size(), 1u);
+}
+
+TEST(intent, sentences_that_assign_work_still_book) {
+  struct row {
+    const char* request;
+    std::size_t drafts;
+  };
+  const row rows[] = {
+      {"Can you do Jane tomorrow 9-5", 1},
+      {"Jane is in tomorrow 9-5", 1},
+      {"Jane is on cleaning sat", 1},
+      {"Jane is working Downtown sat 9-5", 1},
+      {"Sam not tomorrow, Jane 9-5", 2},
+      {"Jane will work tomorrow 9-5", 1},
+      {"Jane cleaning sat 9-5, swap keys with the night staff at 5", 1},
+      {"Jane tomorrow 9-5, no shoes on the new carpet", 1},
+  };
+  for (const auto& r : rows) {
+    const rules::engine_input input{r.request, context, testing_probe::wednesday};
+    EXPECT_EQ(rules::parse_schedule(input).shifts.size(), r.drafts) << r.request;
+  }
+}
+
+// Slips in day words, through the whole engine: the words are read before
+// the recognisers run.
+TEST(day_word_slips, read_as_the_day_only_where_a_day_stands) {
+  const std::string listed =
+      R"({"staff":["Jane Smith","Fridah Otieno"],"locations":[],"serviceTypes":[]})";
+  struct row {
+    const char* request;
+    const char* date;   // first draft's date, "" for none
+    const char* rrule;  // first draft's rule, "" for none
+    const char* notes;
+    std::size_t drafts;
+  };
+  const row rows[] = {
+      {"Jane satrday 9-5", "2026-12-19", "", "", 1},
+      {"Jane tusday 9-5", "2026-12-22", "", "", 1},
+      {"Jane sundya 9-5", "2026-12-20", "", "", 1},
+      {"Jane tomorroe 9-5", "2026-12-17", "", "", 1},
+      {"Jane weekdys 9-5", "", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "", 1},
+      {"Jane 9-5 weekdayz", "", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "", 1},
+      {"Jane every wednsdays 9-5", "", "FREQ=WEEKLY;BYDAY=WE", "", 1},
+      // Ordinary words stay themselves: counted, or beside no time.
+      {"Jane sat 9-5, make 40 sundaes", "2026-12-19", "", "make 40 sundaes", 1},
+      {"Jane sat 9-5, restock the sundae bar", "2026-12-19", "", "restock the sundae bar", 1},
+      // A listed name is never a day.
+      {"Jane and fridah tomorrow 9-5", "2026-12-17", "", "", 2},
+  };
+  for (const auto& r : rows) {
+    const rules::engine_input input{r.request, listed, testing_probe::wednesday};
+    const auto schedule = rules::parse_schedule(input);
+    ASSERT_EQ(schedule.shifts.size(), r.drafts) << r.request;
+    const auto& first = schedule.shifts[0];
+    EXPECT_EQ(first.date.value_or(""), r.date) << r.request;
+    EXPECT_EQ(first.rrule.value_or(""), r.rrule) << r.request;
+    EXPECT_EQ(first.notes.value_or(""), r.notes) << r.request;
+  }
+  const rules::engine_input both{"Jane and fridah tomorrow 9-5", listed, testing_probe::wednesday};
+  EXPECT_EQ(rules::parse_schedule(both).shifts[1].staff_name.value_or(""), "Fridah Otieno");
 }
 
 TEST(rules_engine, a_lone_time_after_a_person_is_another_shift) {

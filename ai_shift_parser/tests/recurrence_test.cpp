@@ -66,6 +66,9 @@ TEST(recurrence_recogniser, singular_weekdays_are_one_off_dates) {
   EXPECT_EQ(probe("she sat down").scanned.mentions.size(), 0u);
   EXPECT_EQ(probe("in the sun").scanned.mentions.size(), 0u);
   EXPECT_EQ(probe("Sat").count(mention_kind::date), 1);
+  // "n" joins two days the way "and" does.
+  EXPECT_EQ(probe("sat n sun 9-5").count(mention_kind::date), 2);
+  EXPECT_EQ(probe("every sat n sun 9-5").count(mention_kind::days), 1);
 }
 
 TEST(recurrence_recogniser, reads_frequencies) {
@@ -285,6 +288,14 @@ TEST(recurrence_recogniser, reads_series_amounts_and_starts) {
       {"until 15 May", rules::ending_kind::until, 0, "2027-05-15"},
       {"through 30 June", rules::ending_kind::until, 0, "2027-06-30"},
       {"thru June 30", rules::ending_kind::until, 0, "2027-06-30"},
+      // A plural weekday counts; the month's end is this month's last day.
+      {"for the next 8 sundays", rules::ending_kind::count, 8, ""},
+      {"for 6 saturdays", rules::ending_kind::count, 6, ""},
+      {"10 sessions in all", rules::ending_kind::count, 10, ""},
+      {"until the end of the month", rules::ending_kind::until, 0, "2026-12-31"},
+      {"till end of month", rules::ending_kind::until, 0, "2026-12-31"},
+      {"for the rest of the month", rules::ending_kind::until, 0, "2026-12-31"},
+      {"for the rest of this month", rules::ending_kind::until, 0, "2026-12-31"},
   };
   for (const auto& r : rows) {
     const auto m = probe(r.text).first(mention_kind::ending);
@@ -316,6 +327,28 @@ TEST(recurrence_recogniser, reads_series_amounts_and_starts) {
                            "x 8 visits", "8 visits", "need 2 more staff"}) {
     EXPECT_EQ(probe(text).count(mention_kind::ending), 0) << text;
   }
+  // "x10" and "5 in total" count a series only after something that repeats;
+  // elsewhere they may count people.
+  struct bare_row {
+    const char* text;
+    int amount;  // 0: no ending
+  };
+  const bare_row bare[] = {
+      {"every sat 9-12 x10", 10},
+      {"weekdays 7-3 x6", 6},
+      {"tuesdays 8-12, 5 in total", 0},
+      {"every sat 9-12 5 in total", 5},
+      {"sat 9-12 x2", 0},
+      {"tomorrow 9-5 3 in total", 0},
+      {"every sat 9-12 x10 visits", 10},
+  };
+  for (const auto& r : bare) {
+    const auto m = probe(r.text).first(mention_kind::ending);
+    EXPECT_EQ(m ? m->amount : 0, r.amount) << r.text;
+  }
+  // "for the next 8 sundays" also names the day, unless the clause did.
+  EXPECT_EQ(probe("for the next 8 sundays 2-4").count(mention_kind::days), 1);
+  EXPECT_EQ(probe("every sun 2-4 for the next 8 sundays").count(mention_kind::days), 1);
   // A weekday range after "from" is the set, not a start.
   EXPECT_EQ(probe("from Tuesday to Saturday").count(mention_kind::start_date), 0);
 }

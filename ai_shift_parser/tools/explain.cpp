@@ -7,6 +7,7 @@
 #include "date_order.hpp"
 #include "parse_line.hpp"
 #include "rules/draft_writer.hpp"
+#include "rules/intent.hpp"
 #include "rules/rules_engine.hpp"
 #include "schema.hpp"
 #include "utf8.hpp"
@@ -194,11 +195,22 @@ void print_clause(const engine_trace& t, std::size_t index, const clause& c, std
   }
 }
 
+const char* intent_text(request_intent intent) {
+  switch (intent) {
+    case request_intent::books: return "yes";
+    case request_intent::question: return "no (a question)";
+    case request_intent::takes_shifts_away: return "no (a cancellation or time off)";
+    case request_intent::remark: return "no (a remark or news, with no time to work)";
+    case request_intent::report: return "no (says something of the person or place it opens with)";
+  }
+  return "?";
+}
+
 void print_reading(const engine_trace& t, std::ostream& out) {
   print_tokens(t, out);
   print_mentions(t, out);
-  out << "asks for shifts: " << (t.asks_for_shifts ? "yes" : "no (question, cancellation or time off)")
-      << '\n';
+  const scan_input in{t.request, t.tokens, t.names, civil_date{}, date_order::month_first};
+  out << "asks for shifts: " << intent_text(read_intent(in, t.scanned)) << '\n';
   if (t.clauses == nullptr) return;
   out << "clauses (" << t.clauses->size() << ", after sharing):\n";
   for (std::size_t i = 0; i < t.clauses->size(); ++i) print_clause(t, i, (*t.clauses)[i], out);

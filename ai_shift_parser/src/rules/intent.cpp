@@ -57,11 +57,98 @@ bool takes_shifts_away(const scan_input& in, const scan_result& scanned) {
   return false;
 }
 
-// "the cooks were great today": a comment on a day, naming no time to work.
-bool only_remarks(const scan_input& in, const scan_result& scanned) {
-  for (const auto& m : scanned.mentions) {
-    if (m.kind == mention_kind::time) return false;
+// A word that may be the name of someone the context does not list: a
+// capitalised word no vocabulary line knows ("Bob", "Piotr").
+bool unknown_capitalised(const token& t) {
+  return t.kind == token_kind::word && t.capitalised && t.info.flags == 0 && t.info.weekday < 0 &&
+         t.info.month < 0 && t.info.number < 0 && t.info.part == day_part::none;
+}
+
+// A person or a listed place the request opens with (after greetings, "can",
+// "the"): the subject of what the sentence says. A person the context does
+// not list counts too ("Bob was great sat 9-5"). The index of the first token
+// after it, or 0 when the request opens otherwise.
+std::size_t after_opening_subject(const scan_input& in, const scan_result& scanned) {
+  const auto& t = in.tokens;
+  std::size_t k = 0;
+  while (k < t.size() && scanned.leftover[k] &&
+         (t[k].kind == token_kind::punct || t[k].info.has(filler))) {
+    ++k;
   }
+  if (k >= t.size()) return 0;
+  for (const auto& m : scanned.mentions) {
+    if (m.first != k) continue;
+    const bool subject = m.kind == mention_kind::staff || m.kind == mention_kind::location;
+    return subject ? m.last : 0;
+  }
+  if (!scanned.leftover[k] || !unknown_capitalised(t[k])) return 0;
+  ++k;
+  if (k < t.size() && scanned.leftover[k] && unknown_capitalised(t[k])) ++k;  // "Bob Jones"
+  return k;
+}
+
+// Words between a subject and what is said of it: "Piotr was brilliant",
+// "Kwabena has just swapped".
+bool auxiliary(const token& t) {
+  return is_any_word(t, {"is", "was", "has", "had", "have", "been", "just", "still", "already",
+                         "also", "now"});
+}
+
+// "can't", "won't", "cannot": a verb that says what will not be.
+bool negative_verb(const token& t) {
+  return t.kind == token_kind::word &&
+         (is_any_word(t, {"cannot", "cant", "wont", "isnt", "didnt", "doesnt", "hasnt", "wasnt",
+                          "couldnt"}) ||
+          t.text.ends_with("n't"));
+}
+
+// "Piotr was brilliant on waking night sat 10-7", "Northgate Mall closes at 6
+// on sun", "Sports Centre has no power till 3pm", "Ahmed can't do sat 10-6":
+// right after the person or place it opens with, the sentence reports (a
+// remark, news, or a negation) instead of assigning work; a time in it is
+// the time of the news. A bare "not" is no report: "Sam not tomorrow, Jane
+// 9-5" still books Jane.
+bool reports_on_subject(const scan_input& in, const scan_result& scanned) {
+  const std::size_t subject_end = after_opening_subject(in, scanned);
+  if (subject_end == 0) return false;
+  const auto& t = in.tokens;
+  std::size_t k = subject_end;
+  while (k < t.size() && scanned.leftover[k] && auxiliary(t[k]) && !t[k].info.has(remark)) ++k;
+  if (k >= t.size() || !scanned.leftover[k]) return false;
+  const bool negated = negative_verb(t[k]) ||
+                       (k > subject_end && is_any_word(t[k], {"not", "no", "never"}));
+  return t[k].info.has(remark) || negated;
+}
+
+// After "is" or "has", words that still book: "Jane is on tomorrow", "Sam is
+// working sat", "Priya is in at 9".
+bool books_after_copula(const token& t) {
+  return is_any_word(t, {"on", "in", "at", "working", "doing", "covering", "booked", "scheduled",
+                         "rostered", "needed", "down", "going", "to"});
+}
+
+// "Nkechi is training the new kp on sat", "Station Road has no hot water till
+// thu": a person or place, then "is" or "has" and something other than work,
+// with no time anywhere.
+bool states_about_subject(const scan_input& in, const scan_result& scanned) {
+  const std::size_t k = after_opening_subject(in, scanned);
+  if (k == 0 || k + 1 >= in.tokens.size()) return false;
+  const auto& t = in.tokens;
+  const bool copula = is_any_word(t[k], {"is", "was", "has", "had"});
+  return copula && scanned.leftover[k] && scanned.leftover[k + 1] &&
+         !books_after_copula(t[k + 1]);
+}
+
+bool names_a_time(const scan_result& scanned) {
+  for (const auto& m : scanned.mentions) {
+    if (m.kind == mention_kind::time) return true;
+  }
+  return false;
+}
+
+// "the cooks were great today", "Jean handed in his notice today": a comment
+// or news on a day, naming no time to work.
+bool only_remarks(const scan_input& in, const scan_result& scanned) {
   for (std::size_t k = 0; k < in.tokens.size(); ++k) {
     if (scanned.leftover[k] && in.tokens[k].info.has(remark)) return true;
   }
@@ -70,9 +157,15 @@ bool only_remarks(const scan_input& in, const scan_result& scanned) {
 
 }  // namespace
 
-bool asks_for_shifts(const scan_input& in, const scan_result& scanned) {
-  return !opens_with_question(in.tokens) && !takes_shifts_away(in, scanned) &&
-         !only_remarks(in, scanned);
+request_intent read_intent(const scan_input& in, const scan_result& scanned) {
+  if (opens_with_question(in.tokens)) return request_intent::question;
+  if (takes_shifts_away(in, scanned)) return request_intent::takes_shifts_away;
+  if (reports_on_subject(in, scanned)) return request_intent::report;
+  if (!names_a_time(scanned)) {
+    if (only_remarks(in, scanned)) return request_intent::remark;
+    if (states_about_subject(in, scanned)) return request_intent::report;
+  }
+  return request_intent::books;
 }
 
 }  // namespace ai_shift_parser::rules

@@ -129,6 +129,14 @@ bool carries_an_instruction(const scan_input& in, std::size_t first, std::size_t
 
 bool is_clause_mark(const token& t) { return t.is_punct(",") || t.is_punct(";"); }
 
+bool is_article(const token& t) { return t.is_word("the") || t.is_word("a") || t.is_word("an"); }
+
+// Where the fragment opening at `first` ends: the next comma or semicolon, or `last`.
+std::size_t fragment_end(const std::vector<token>& t, std::size_t first, std::size_t last) {
+  while (first < last && !is_clause_mark(t[first])) ++first;
+  return first;
+}
+
 // Where a run's text starts once its opening words are dropped: fillers,
 // punctuation and filler phrases ("please put … on"), and a fragment closed
 // by a comma that carries nothing ("days, check the fire doors"). A filler
@@ -146,6 +154,12 @@ std::size_t trim_front(const scan_input& in, std::size_t first, std::size_t last
     if (t[first].info.has(opens_instruction) && !verb_asked) {
       verb_asked = true;
       if (carries_an_instruction(in, first + 1, last)) break;
+    }
+    // "the wedding cake needs finishing by noon": an article opening an
+    // instruction is part of it.
+    if (is_article(t[first]) &&
+        carries_an_instruction(in, first + 1, fragment_end(t, first, last))) {
+      break;
     }
     if (droppable_word(t[first])) {
       ++first;
@@ -171,7 +185,10 @@ std::size_t trim_back(const scan_input& in, std::size_t first, std::size_t last)
       last -= words;
       continue;
     }
-    if (droppable_word(t[last - 1])) {
+    // "log every fault in the book": after an article a booking word is a noun.
+    const bool noun_after_article = last - first >= 2 && t[last - 1].kind == token_kind::word &&
+                                    !is_article(t[last - 1]) && is_article(t[last - 2]);
+    if (droppable_word(t[last - 1]) && !noun_after_article) {
       --last;
       continue;
     }

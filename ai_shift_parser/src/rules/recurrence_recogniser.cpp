@@ -92,9 +92,57 @@ std::optional<series_amount> read_series_amount(const scan_input& in, std::size_
 // "tue", "thurs": a weekday written short (every full name has six letters or more).
 bool abbreviated(const token& t) { return t.text.size() <= 5; }
 
+// "sat n sun" is "sat and sun" the way it is typed.
 bool is_list_joint(const token& t) {
   return t.is_punct(",") || t.is_punct("/") || t.is_punct("&") || t.is_word("and") ||
-         t.is_word("or") || t.is_punct("+");
+         t.is_word("or") || t.is_punct("+") || t.is_word("n");
+}
+
+// "the end of the month", "end of month", "the rest of this month" at token k:
+// the token after it, or 0.
+std::size_t month_end_words(const std::vector<token>& t, std::size_t k) {
+  const std::size_t n = t.size();
+  if (k < n && t[k].is_word("the")) ++k;
+  if (k + 2 >= n || !is_any_word(t[k], {"end", "rest"}) || !t[k + 1].is_word("of")) return 0;
+  k += 2;
+  if (k < n && is_any_word(t[k], {"the", "this"})) ++k;
+  return k < n && t[k].is_word("month") ? k + 1 : 0;
+}
+
+civil_date last_day_of_month(civil_date day) {
+  return civil_date{std::chrono::year_month_day_last{day.year(),
+                                                     std::chrono::month_day_last{day.month()}}};
+}
+
+// "every sat … for the next 8 saturdays": whether the clause before token i
+// already names the weekday, so the plural only counts.
+bool weekday_named_before(const std::vector<token>& t, std::size_t i, int weekday) {
+  for (std::size_t k = i; k-- > 0;) {
+    if (t[k].is_punct(",") || t[k].is_punct(";")) return false;
+    if (t[k].kind == token_kind::word && t[k].info.weekday == weekday) return true;
+  }
+  return false;
+}
+
+// "wkdays 7-3 x10", "every sat 9-12 5 in total": a bare amount counts a
+// series only when the clause before it already repeats (elsewhere "x2" may
+// be two people).
+bool series_named_before(const std::vector<token>& t, std::size_t i) {
+  for (std::size_t k = i; k-- > 0;) {
+    if (t[k].is_punct(",") || t[k].is_punct(";")) return false;
+    if (t[k].kind != token_kind::word) continue;
+    if (t[k].info.weekday_plural || t[k].info.has(repeating) ||
+        is_any_word(t[k], {"every", "each", "daily", "nightly", "weekly", "fortnightly",
+                           "monthly", "weekdays", "weekday", "weekends", "weekend"})) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// "5 in total", "10 sessions in all": an amount said to be the whole series.
+bool in_total_at(const std::vector<token>& t, std::size_t k) {
+  return k + 1 < t.size() && t[k].is_word("in") && is_any_word(t[k + 1], {"total", "all"});
 }
 
 bool is_range_joint(const token& t) {
@@ -136,6 +184,7 @@ bool series_amount_follows(const scan_input& in, std::size_t from) {
     if (j < t.size() && is_any_word(t[j], {"another", "further", "the"})) ++j;
     if (j < t.size() && t[j].is_word("next")) ++j;
     if (read_series_amount(in, j)) return true;
+    if (month_end_words(t, j) != 0) return true;  // "fri+sat 5-11 for the rest of the month"
     if (j + 1 < t.size() && read_count(t[j]) &&
         is_any_word(t[j + 1], {"weeks", "month", "months", "fortnight"})) {
       return true;
@@ -434,6 +483,13 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
     std::size_t k = i + (t[i].is_word("up") ? 2 : 1);
     if (k < n && (t[k].is_word("on") || t[k].is_word("and"))) ++k;
     if (k < n && t[k].is_word("including")) ++k;
+    // "the end of the month": this month's last day.
+    if (const std::size_t after = month_end_words(t, k); after != 0) {
+      m.ending = ending_kind::until;
+      m.date = last_day_of_month(in.today);
+      m.last = after;
+      return m;
+    }
     // "the end of June": the month's last day.
     std::size_t e = k;
     if (e < n && t[e].is_word("the")) ++e;
@@ -462,6 +518,13 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
   // A length: "for 6 weeks", "for ten shifts", "10 times", "for a fortnight".
   std::size_t k = i;
   if (t[k].is_word("for")) {
+    // "for the rest of the month": until its last day.
+    if (const std::size_t after = month_end_words(t, k + 1); after != 0) {
+      m.ending = ending_kind::until;
+      m.date = last_day_of_month(in.today);
+      m.last = after;
+      return m;
+    }
     ++k;
     // "for the next 4 weeks", "for another 6 visits".
     if (k < n && t[k].is_word("the")) ++k;
@@ -471,6 +534,17 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
     }
   }
   if (k + 1 >= n) return std::nullopt;
+  // "8-12 x10": a count written with "x" and nothing after it that it counts.
+  if (k == i && t[k].is_word("x") && t[k + 1].kind == token_kind::number &&
+      t[k + 1].begin == t[k].end && series_named_before(t, i) &&
+      (k + 2 >= n || t[k + 2].kind == token_kind::punct || t[k + 2].info.has(filler))) {
+    if (const auto count = read_count(t[k + 1])) {
+      m.ending = ending_kind::count;
+      m.amount = *count;
+      m.last = k + 2;
+      return m;
+    }
+  }
   if (t[k].is_word("a") && t[k + 1].is_word("fortnight")) {
     m.ending = ending_kind::weeks;
     m.amount = 2;
@@ -488,7 +562,23 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
   }
   const auto count = read_count(t[k]);
   if (!count) return std::nullopt;
+  if (t[k].kind == token_kind::number && in_total_at(t, k + 1) &&
+      (k > i || series_named_before(t, i))) {  // "5 in total"
+    m.ending = ending_kind::count;
+    m.amount = *count;
+    m.last = k + 3;
+    return m;
+  }
   const token& unit = t[k + 1];
+  // "for the next 8 sundays": the plural weekday counts the series; it also
+  // names its day unless the clause did already ("every sat … for 8 saturdays").
+  if (k > i && unit.kind == token_kind::word && unit.info.weekday >= 0 &&
+      unit.info.weekday_plural) {
+    m.ending = ending_kind::count;
+    m.amount = *count;
+    m.last = weekday_named_before(t, i, unit.info.weekday) ? k + 2 : k + 1;
+    return m;
+  }
   if (is_week_days(t, k + 1)) return std::nullopt;  // "6-9 wk days": no length
   if (is_any_word(unit, {"week", "weeks", "wks", "wk"})) {
     m.ending = ending_kind::weeks;
@@ -510,9 +600,13 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
   } else {
     return std::nullopt;
   }
-  // A bare count with no "for" must not swallow "2 shifts" meaning two people.
-  if (k == i && m.ending == ending_kind::count && !unit.is_word("times")) return std::nullopt;
-  m.last = k + 2;
+  // A bare count with no "for" must not swallow "2 shifts" meaning two
+  // people; "10 sessions in all" is the series' amount.
+  const bool in_total = in_total_at(t, k + 2);
+  if (k == i && m.ending == ending_kind::count && !unit.is_word("times") && !in_total) {
+    return std::nullopt;
+  }
+  m.last = in_total ? k + 4 : k + 2;
   return m;
 }
 

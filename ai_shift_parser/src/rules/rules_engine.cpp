@@ -7,6 +7,7 @@
 #include "intent.hpp"
 #include "notes.hpp"
 #include "scanner.hpp"
+#include "time_word_slips.hpp"
 
 namespace ai_shift_parser::rules {
 
@@ -28,11 +29,12 @@ analysed analyse(const engine_input& input, const engine_observer* observer = nu
   analysed result;
   const std::string_view request = utf8_prefix(input.request, max_request_bytes);
   text_arena folded_words(request.size());
-  const auto tokens = tokenize(request, max_tokens, folded_words);
+  auto tokens = tokenize(request, max_tokens, folded_words);
   // The same context text comes with every request of a session: its index
   // is built once and shared (context_cache.hpp).
   const auto shared_names = shared_name_index(input.context);
   const name_index& names = *shared_names;
+  read_slips_in_day_words(tokens, names);
   const scan_input in{request, tokens, names, input.today, input.numeric_dates};
   const auto scanned = scan(in);
   if (!asks_for_shifts(in, scanned)) {

@@ -185,6 +185,12 @@ bool joins_clauses(const token& t) {
   return t.info.has(separator) && !t.is_punct("+") && !t.is_punct("&");
 }
 
+// A joint before an instruction: a separator, or a dash no recogniser took
+// ("…sat 4-11 - start the stock at 5").
+bool opens_an_instruction(const scan_result& result, const std::vector<token>& t, std::size_t k) {
+  return joins_clauses(t[k]) || (t[k].is_punct("-") && result.leftover[k]);
+}
+
 bool instruction_word(const token& t) {
   return t.kind == token_kind::word && !t.info.has(filler) && !t.info.has(separator) &&
          !t.info.has(time_word) && !t.info.has(reserved);
@@ -210,13 +216,22 @@ bool instruction_opens_before(const scan_input& in, const scan_result& result, s
   bool joined = false;
   bool instructed = false;
   for (std::size_t k = from; k < mentions[first].first; ++k) {
-    if (joins_clauses(in.tokens[k])) {
+    if (opens_an_instruction(result, in.tokens, k)) {
       joined = true;
     } else if (joined && result.leftover[k] && instruction_word(in.tokens[k])) {
       instructed = true;
     }
   }
   return joined && instructed;
+}
+
+// "…, hand the keys to Wei at 8pm": a person after "to", "with" or "from" is
+// the object of an instruction's verb, not the start of another shift.
+bool object_person(const scan_input& in, const scan_result& result, const mention& m) {
+  return m.kind == mention_kind::staff && m.first > 0 && result.leftover[m.first - 1] &&
+         in.tokens[m.first - 1].kind == token_kind::word &&
+         (in.tokens[m.first - 1].text == "to" || in.tokens[m.first - 1].text == "with" ||
+          in.tokens[m.first - 1].text == "from");
 }
 
 // "…9-5 Riverside, hand over to nights at 9", "…4-11, prep 20 covers for the
@@ -235,7 +250,8 @@ void release_times_inside_instructions(const scan_input& in, scan_result& result
   if (first_lone == last) return;
   std::size_t first_named = first_lone;
   while (first_named > 0 && (mentions[first_named - 1].kind == mention_kind::location ||
-                             mentions[first_named - 1].kind == mention_kind::service)) {
+                             mentions[first_named - 1].kind == mention_kind::service ||
+                             object_person(in, result, mentions[first_named - 1]))) {
     --first_named;
   }
   if (instruction_opens_before(in, result, first_lone)) {
@@ -282,7 +298,9 @@ void release_names_inside_instructions(const scan_input& in, scan_result& result
   if (last < 2) return;
   const mention& name = mentions[last - 1];
   if (name.kind != mention_kind::service && name.kind != mention_kind::location) return;
-  const std::size_t after = name.last;
+  // "…, the key safe is round the back": an article may come first.
+  std::size_t after = name.last;
+  if (after + 1 < t.size() && t[after].is_word("the") && result.leftover[after]) ++after;
   const bool ordinary_word_after =
       after < t.size() && t[after].kind == token_kind::word && result.leftover[after] &&
       !t[after].capitalised && !t[after].info.grammar() && t[after].info.weekday < 0 &&
@@ -301,7 +319,7 @@ void release_names_inside_instructions(const scan_input& in, scan_result& result
   bool joined = false;
   bool instructed = false;
   for (std::size_t k = mentions[last - 2].last; k < name.first; ++k) {
-    if (joins_clauses(t[k])) {
+    if (opens_an_instruction(result, t, k)) {
       joined = true;
     } else if (joined && result.leftover[k] && instruction_word(t[k]) && !t[k].info.has(filler)) {
       instructed = true;

@@ -1,10 +1,12 @@
 #include "vocabulary.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "name_matching.hpp"
 #include "word_hash.hpp"
 
 namespace ai_shift_parser::rules {
@@ -103,6 +105,7 @@ day_part part_named(std::string_view name) {
 struct vocabulary {
   word_table words;
   std::vector<std::string_view> filler_phrases;
+  std::vector<std::string_view> slip_targets;  // in table order
 };
 
 vocabulary build_vocabulary() {
@@ -110,6 +113,10 @@ vocabulary build_vocabulary() {
   for (const auto& line : table_lines()) {
     if (line.role == "phrase") {
       v.filler_phrases.push_back(line.word);
+      continue;
+    }
+    if (line.role == "slip") {
+      v.slip_targets.push_back(line.word);
       continue;
     }
     word_info& info = v.words[line.word];
@@ -186,6 +193,23 @@ word_info look_up_word(std::string_view folded_word, std::uint64_t hash) {
 
 word_info look_up_word(std::string_view folded_word) {
   return look_up_word(folded_word, word_hash(folded_word));
+}
+
+std::string_view day_word_for_slip(std::string_view folded_word) {
+  std::string_view best;
+  std::size_t best_edits = 0;
+  for (const auto target : the_vocabulary().slip_targets) {
+    if (folded_word.empty() || target.front() != folded_word.front()) continue;
+    const std::size_t allowed = allowed_edits(std::max(folded_word.size(), target.size()));
+    if (allowed == 0) continue;
+    const std::size_t edits = edit_distance(folded_word, target, allowed);
+    if (edits == 0 || edits > allowed) continue;
+    if (best.empty() || edits < best_edits) {
+      best = target;
+      best_edits = edits;
+    }
+  }
+  return best;
 }
 
 bool is_filler_phrase(std::string_view folded_words) {

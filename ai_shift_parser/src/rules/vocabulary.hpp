@@ -19,7 +19,7 @@ enum word_flag : std::uint32_t {
   time_word = 1u << 6,    // part of a date, time or series: never a note by itself
   excepting = 1u << 7,    // "but", "except": takes weekdays out of a set
   repeating = 1u << 8,    // a plural day part ("mornings", "nights"): the weekdays beside it repeat
-  remark = 1u << 9,       // a word of comment ("was", "great"): a request with no time is chatter
+  remark = 1u << 9,       // comment or news ("great", "closed"): chatter (intent.hpp)
   pronoun = 1u << 10,     // "she", "they": a weekday-like word after it is a verb or noun ("she sat")
   series_unit = 1u << 11,  // a noun counting a series' shifts: "for 6 cleans", "x8 visits"
   opens_instruction = 1u << 12,  // a filler verb that may open an instruction ("do the stock count")
@@ -58,6 +58,12 @@ struct word_info {
 word_info look_up_word(std::string_view folded_word);
 // The same, for a caller that already holds word_hash(folded_word).
 word_info look_up_word(std::string_view folded_word, std::uint64_t hash);
+
+// The day word (a "slip" line of the table) a folded word is a slip of: the
+// one fewest edits away, the first in the table on a tie, within
+// allowed_edits (name_matching.hpp) and with the same first letter; empty
+// when none is. Whether the word stands where a day would is the caller's.
+std::string_view day_word_for_slip(std::string_view folded_word);
 
 // Multi-word fillers ("set up", "night shift") dropped from the edges of notes,
 // as space-separated folded words.
