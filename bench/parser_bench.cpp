@@ -1,5 +1,5 @@
-// Speed of the request parser over its whole corpus (every JSON Lines file in
-// corpus_files below): requests per second through the C entry point, and the
+// Speed of the request parser over its whole corpus (every *.jsonl file in the
+// corpus directory, in name order): requests per second through the C entry point, and the
 // p99 time of one request. Each request is a full parse: the context read, the
 // drafts extracted (names, places, services, dates, times, series, notes) and
 // the answer JSON written. Prints figures only; bench/parser_bench.sh sets them
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,10 +30,19 @@
 
 namespace {
 
-// The whole corpus. day_first.jsonl is read in the process's own date order;
-// which order does not change the work of a request.
-constexpr const char* corpus_files[] = {"positive.jsonl", "negative.jsonl", "day_first.jsonl",
-                                        "families_tune.jsonl", "families_heldout.jsonl"};
+// The whole corpus: every *.jsonl file of the directory in name order, so a
+// new file counts without editing the bench. day_first.jsonl is read in the
+// process's own date order; which order does not change the work of a request.
+std::vector<std::filesystem::path> corpus_files() {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(PARSER_CORPUS_DIR, error)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".jsonl")
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 struct request_case {
   std::string today;
@@ -43,10 +53,11 @@ struct request_case {
 
 std::vector<request_case> load_corpus() {
   std::vector<request_case> cases;
-  for (const char* name : corpus_files) {
-    std::ifstream file(std::string(PARSER_CORPUS_DIR) + "/" + name);
+  for (const auto& path : corpus_files()) {
+    const std::string name = path.filename().string();
+    std::ifstream file(path);
     if (!file) {
-      std::fprintf(stderr, "parser_bench: %s is missing; left out\n", name);
+      std::fprintf(stderr, "parser_bench: cannot read %s; left out\n", name.c_str());
       continue;
     }
     std::size_t read = 0;
@@ -60,7 +71,7 @@ std::vector<request_case> load_corpus() {
            c.value("mode", "schedule") == "shift"});
       ++read;
     }
-    std::printf("corpus %-24s %4zu requests\n", name, read);
+    std::printf("corpus %-24s %4zu requests\n", name.c_str(), read);
   }
   return cases;
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Request parser speed over its whole corpus (ai_shift_parser/corpus/*.jsonl:
-# positive, negative, day_first, families_tune, families_heldout): the rules
-# engine's requests per second and p99, chrono-node on the same sentences in
-# the same run, and the rules engine's instructions per request under
-# callgrind, which stays the same on a noisy machine. chrono-node only parses
+# Request parser speed over its whole corpus (every ai_shift_parser/corpus/*.jsonl
+# file, in name order, so new tune and held-out files count without editing the
+# bench): the rules engine's requests per second and p99, chrono-node on the
+# same sentences in the same run, and the rules engine's instructions per
+# request under callgrind, which stays the same on a noisy machine. chrono-node only parses
 # the dates and times of those sentences; the rules engine extracts the whole
 # draft (names, places, services, dates, times, series, notes).
 # Goals: rules >= 10x chrono-node's requests per second; rules p99 <= 200 µs.

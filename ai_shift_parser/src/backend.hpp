@@ -20,7 +20,7 @@ enum class answer_schema { shift_draft, schedule };
 struct generation_request {
   answer_schema schema;
   civil_date today;          // the date the prompt names
-  date_order numeric_dates;  // how 5/3 is read on this machine
+  numeric_date_order numeric_dates;  // how 5/3 is read on this machine
   std::string_view context;  // names-only context JSON text
   std::string_view request;  // the request exactly as received (valid UTF-8)
 

@@ -15,4 +15,33 @@ date_order date_order_for_locale(std::string_view locale_name);
 // From the environment, in POSIX precedence: LC_ALL, then LC_TIME, then LANG.
 date_order date_order_from_environment();
 
+// The order a request's numeric dates are read in, settled the first time it
+// is asked for. The entry points pass the machine's order this way, so only a
+// request that holds a numeric date reads the environment; a fixed order
+// converts implicitly. Not for sharing between threads: each call has its own.
+class numeric_date_order {
+ public:
+  numeric_date_order(date_order fixed = date_order::month_first) : order_(fixed) {}
+
+  static numeric_date_order from_environment() {
+    numeric_date_order order;
+    order.unread_ = true;
+    return order;
+  }
+
+  date_order get() const {
+    if (unread_) {
+      order_ = date_order_from_environment();
+      unread_ = false;
+    }
+    return order_;
+  }
+
+  friend bool operator==(const numeric_date_order& a, date_order b) { return a.get() == b; }
+
+ private:
+  mutable date_order order_;
+  mutable bool unread_ = false;
+};
+
 }  // namespace ai_shift_parser

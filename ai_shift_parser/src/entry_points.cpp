@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ai_shift_parser.h"
+#include "rules/context_cache.hpp"
 #include "rules_backend.hpp"
 #include "utf8.hpp"
 
@@ -32,11 +33,15 @@ ai_text owned_copy(std::string_view answer) {
 ai_text parse(answer_schema schema, std::optional<civil_date> today, std::string_view request,
               std::string_view context) {
   try {
-    if (!today || !is_valid_utf8(request) || !is_valid_utf8(context)) return owned_copy({});
+    // A context the cache holds was checked when it was indexed.
+    if (!today || !is_valid_utf8(request) ||
+        !(rules::holds_valid_context(context) || is_valid_utf8(context))) {
+      return owned_copy({});
+    }
     const rules_backend backend;
     if (!backend.is_available()) return owned_copy({});
-    const generation_request generation{schema, *today, date_order_from_environment(), context,
-                                        request};
+    const generation_request generation{schema, *today, numeric_date_order::from_environment(),
+                                        context, request};
     return owned_copy(backend.generate(generation));
   } catch (...) {
     return owned_copy({});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -142,6 +143,28 @@ TEST(c_abi, hostile_input_answers_valid_json_of_the_schema) {
       for (const auto& [key, value] : draft.items()) EXPECT_TRUE(value.is_string()) << key;
     }
   }
+}
+
+// The locale is read when a request holds a numeric date, at the time of
+// that call: a host that changes it between calls gets the new order.
+TEST(c_abi, numeric_dates_follow_the_locale_of_each_call) {
+  struct row {
+    const char* locale;
+    const char* date;
+  };
+  const row rows[] = {
+      {"en_GB.UTF-8", "2027-03-05"},
+      {"en_US.UTF-8", "2027-05-03"},
+      {"de_DE", "2027-03-05"},
+      {"C", "2027-05-03"},
+  };
+  for (const auto& r : rows) {
+    ::setenv("LC_ALL", r.locale, 1);
+    const json shifts = json::parse(schedule_on("2026-12-16", "Jane 5/3 9-5").text).at("shifts");
+    ASSERT_EQ(shifts.size(), 1u) << r.locale;
+    EXPECT_EQ(shifts[0].value("date", ""), r.date) << r.locale;
+  }
+  ::setenv("LC_ALL", "C", 1);
 }
 
 }  // namespace

@@ -103,6 +103,34 @@ TEST(context_cache, an_index_in_use_outlives_its_place_in_the_cache) {
   EXPECT_EQ(held->loose_parts, (names{"zoe", "held"}));
 }
 
+TEST(context_cache, holds_as_valid_only_kept_texts_that_are_valid_utf8) {
+  const std::string valid = staff_context("Ren\u00e9 Held");
+  const std::string invalid = staff_context("Ren\xC3 Held");  // a cut two-byte letter
+  const std::string never_kept = staff_context("Never Kept");
+  rules::shared_name_index(valid);
+  rules::shared_name_index(invalid);
+  struct row {
+    std::string_view text;
+    bool held;
+  };
+  const row rows[] = {
+      {valid, true},
+      {invalid, false},
+      {never_kept, false},
+      {std::string_view(valid).substr(0, valid.size() - 1), false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(rules::holds_valid_context(r.text), r.held) << r.text;
+  // Kept or not, a context that is not UTF-8 gets the empty answer.
+  const std::string_view today = "2026-12-16";
+  const std::string_view request = "Rene tomorrow 9-5";
+  for (int call = 0; call < 2; ++call) {
+    const ai_text answer = parse_schedule_nl_on_date(today.data(), today.size(), request.data(),
+                                                     request.size(), invalid.data(), invalid.size());
+    EXPECT_EQ(std::string_view(answer.data, answer.len), "") << call;
+    ai_text_free(answer);
+  }
+}
+
 TEST(context_cache, a_context_too_long_to_keep_is_read_for_its_call) {
   const std::string context = R"({"staff":["Jane Smith"])" +
                               std::string(rules::max_cached_context_bytes, ' ') + "}";

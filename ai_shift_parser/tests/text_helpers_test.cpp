@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "civil_date.hpp"
 #include "date_order.hpp"
 #include "utf8.hpp"
@@ -67,6 +69,21 @@ TEST(date_order, follows_the_locale_territory) {
       {"POSIX", date_order::month_first},       {"", date_order::month_first},
   };
   for (const auto& r : rows) EXPECT_EQ(date_order_for_locale(r.locale), r.order) << r.locale;
+}
+
+TEST(date_order, from_the_environment_is_read_when_first_asked_for) {
+  ::setenv("LC_ALL", "en_US.UTF-8", 1);
+  const numeric_date_order order = numeric_date_order::from_environment();
+  // Changed after the order was made but before it was asked: the later
+  // value counts, and once read it stays for that order.
+  ::setenv("LC_ALL", "en_GB.UTF-8", 1);
+  EXPECT_EQ(order.get(), date_order::day_first);
+  ::setenv("LC_ALL", "en_US.UTF-8", 1);
+  EXPECT_EQ(order.get(), date_order::day_first);
+  EXPECT_EQ(numeric_date_order::from_environment().get(), date_order::month_first);
+  // A fixed order never looks at the environment.
+  EXPECT_EQ(numeric_date_order{date_order::day_first}.get(), date_order::day_first);
+  ::setenv("LC_ALL", "C", 1);
 }
 
 TEST(civil_date, reads_and_writes_iso_dates) {

@@ -1,26 +1,24 @@
-// chrono-node over the same corpus sentences as bench/parser_bench.cpp (the
-// same files, in the same order), timed inside this process. chrono extracts
-// dates and times only (no names, places, services, recurrence or notes), so
-// it does less work per request than the rules engine's full parse.
-import { readFileSync } from "node:fs";
+// chrono-node over the same corpus sentences as bench/parser_bench.cpp (every
+// *.jsonl file of the corpus directory, in the same name order), timed inside
+// this process. chrono extracts dates and times only (no names, places,
+// services, recurrence or notes), so it does less work per request than the
+// rules engine's full parse.
+import { readdirSync, readFileSync } from "node:fs";
 import { performance } from "node:perf_hooks";
 import * as chrono from "chrono-node";
 
 const corpusDir = process.argv[2];
 const cases = [];
-const corpusFiles = [
-  "positive.jsonl",
-  "negative.jsonl",
-  "day_first.jsonl",
-  "families_tune.jsonl",
-  "families_heldout.jsonl",
-];
+// Name order by code unit, as the C++ bench sorts its paths.
+const corpusFiles = readdirSync(corpusDir)
+  .filter((name) => name.endsWith(".jsonl"))
+  .sort();
 for (const name of corpusFiles) {
   let text;
   try {
     text = readFileSync(`${corpusDir}/${name}`, "utf8");
   } catch {
-    console.error(`chrono-node: ${name} is missing; left out`);
+    console.error(`chrono-node: cannot read ${name}; left out`);
     continue;
   }
   for (const line of text.split("\n")) {

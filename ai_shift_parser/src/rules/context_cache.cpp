@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../utf8.hpp"
+
 namespace ai_shift_parser::rules {
 
 namespace {
@@ -15,12 +17,14 @@ namespace {
 // that never moves, so the views stay valid for as long as anyone shares it.
 struct indexed_context {
   std::string text;
+  bool valid_utf8 = false;
   name_index index;
 };
 
 std::shared_ptr<const indexed_context> index_owned_copy(std::string_view context_json) {
   auto owned = std::make_shared<indexed_context>();
   owned->text.assign(context_json);
+  owned->valid_utf8 = is_valid_utf8(owned->text);
   owned->index = build_name_index(owned->text);
   return owned;
 }
@@ -38,6 +42,16 @@ class context_cache {
     const std::lock_guard lock(mutex_);
     if (entries_.empty() || entries_.front().context->text != text) return nullptr;
     return entries_.front().context;
+  }
+
+  // Without hashing: the lengths rule out most kept texts before a compare.
+  bool holds_valid(std::string_view text) {
+    const std::lock_guard lock(mutex_);
+    for (const auto& kept : entries_) {
+      const indexed_context& context = *kept.context;
+      if (context.text.size() == text.size() && context.text == text) return context.valid_utf8;
+    }
+    return false;
   }
 
   std::shared_ptr<const indexed_context> find(std::uint64_t hash, std::string_view text) {
@@ -90,6 +104,10 @@ std::shared_ptr<const name_index> shared_name_index(std::string_view context_jso
   if (auto kept = the_cache().find(hash, context_json)) return index_of(std::move(kept));
   // Built outside the lock: other contexts' calls are not held up meanwhile.
   return index_of(the_cache().keep(hash, index_owned_copy(context_json)));
+}
+
+bool holds_valid_context(std::string_view context_json) {
+  return the_cache().holds_valid(context_json);
 }
 
 }  // namespace ai_shift_parser::rules

@@ -27,4 +27,9 @@ inline constexpr std::size_t max_cached_context_bytes = std::size_t{256} << 10;
 // of the text its names view, so the caller's text may go away.
 std::shared_ptr<const name_index> shared_name_index(std::string_view context_json);
 
+// Whether the cache holds exactly `context_json` and it was valid UTF-8 when
+// indexed: the entry points skip checking again a context that every request
+// of a session repeats. Compares the text in full; false for anything else.
+bool holds_valid_context(std::string_view context_json);
+
 }  // namespace ai_shift_parser::rules

@@ -62,7 +62,7 @@ struct scan_input {
   const std::vector<token>& tokens;
   const name_index& names;
   civil_date today;
-  date_order numeric_dates;
+  numeric_date_order numeric_dates;
 };
 
 }  // namespace ai_shift_parser::rules

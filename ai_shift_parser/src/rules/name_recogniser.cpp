@@ -19,7 +19,7 @@ struct name_match {
 bool is_any_word(const token& t, std::initializer_list<std::string_view> words) {
   if (t.kind != token_kind::word) return false;
   for (const auto w : words) {
-    if (t.text == w) return true;
+    if (t.same_text(w)) return true;
   }
   return false;
 }

@@ -30,7 +30,7 @@ struct engine_input {
   std::string_view request;  // valid UTF-8
   std::string_view context;  // {"locations":[...],"serviceTypes":[...],"staff":[...]}
   civil_date today;
-  date_order numeric_dates = date_order::month_first;
+  numeric_date_order numeric_dates = date_order::month_first;
 };
 
 // One draft per distinct shift or series, in request order.

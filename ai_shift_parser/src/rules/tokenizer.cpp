@@ -117,9 +117,9 @@ void read_as_meaning(token& t) {
   t.info = look_up_word(t.text, t.hash);
 }
 
-token make_word(std::string_view text, std::size_t begin, std::size_t end, text_arena& arena,
-                word_facts facts) {
-  token t;
+// Fills `t`, a default token already in its place in the list.
+void make_word(token& t, std::string_view text, std::size_t begin, std::size_t end,
+               text_arena& arena, word_facts facts) {
   t.kind = token_kind::word;
   t.begin = begin;
   t.end = end;
@@ -131,7 +131,6 @@ token make_word(std::string_view text, std::size_t begin, std::size_t end, text_
     t.info = look_up_word(t.text, t.hash);
     read_as_meaning(t);
   }
-  return t;
 }
 
 // A word written with leading digits ("2moro", "2nite") is a word only when
@@ -178,6 +177,10 @@ void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& ar
   tokens.clear();
   std::size_t i = 0;
   while (i < text.size() && tokens.size() < max_tokens) {
+    if (text[i] == ' ') {  // most gaps: one plain space
+      ++i;
+      continue;
+    }
     const classified c = classify(text, i);
     if (c.kind == char_class::space) {
       i += c.length;
@@ -258,7 +261,7 @@ void tokenize_into(std::string_view text, std::size_t max_tokens, text_arena& ar
           break;
         }
       }
-      tokens.push_back(make_word(text, begin, i, arena, facts));
+      make_word(tokens.emplace_back(), text, begin, i, arena, facts);
       continue;
     }
     token t;
