@@ -200,6 +200,14 @@ TEST(notes, carry_only_instructions) {
       {"Jane tomorrow 9-5, the lift is broken so use the stairs",
        "the lift is broken so use the stairs"},
       {"Jane tomorrow 9-5 at the", ""},
+      {"Jane tomorrow 9-5 nice one", ""},
+      {"Jane tomorrow 9-5 ta muchly", ""},
+      {"Jane tomorrow 9-5 you're a star", ""},
+      {"Jane tomorrow 9-5 legend", ""},
+      {"Jane tomorrow 9-5, great job last week", ""},
+      {"Jane tomorrow 9-5 bedtime round", ""},
+      {"Jane tomorrow 9-5, set up the private room", "set up the private room"},
+      {"Jane tomorrow 9-5, use the same key as before", "use the same key as before"},
   };
   for (const auto& r : rows) {
     const rules::engine_input input{r.request, context, testing_probe::wednesday};
@@ -222,6 +230,57 @@ TEST(notes, names_inside_an_instruction_are_not_the_shifts) {
     ASSERT_EQ(schedule.shifts.size(), 1u) << text;
     EXPECT_FALSE(schedule.shifts[0].service_type_name) << text;
     EXPECT_FALSE(schedule.shifts[0].location_name) << text;
+  }
+}
+
+// "the same", "same hours", "ditto", "as above": the second person takes the
+// first clause's hours, place and service on a day of their own, with no note.
+TEST(clauses, back_references_copy_the_clause_before) {
+  const char* rows[] = {"Jane cleaning Downtown mon 9-11, Tom the same on tue",
+                        "Jane cleaning Downtown mon 9-11, Tom same hours tue",
+                        "Jane cleaning Downtown mon 9-11, Tom same times tue",
+                        "Jane cleaning Downtown mon 9-11, Tom same again tue",
+                        "Jane cleaning Downtown mon 9-11, Tom ditto tue",
+                        "Jane cleaning Downtown mon 9-11. Tom tue as above"};
+  for (const char* text : rows) {
+    const rules::engine_input input{text, context, testing_probe::wednesday};
+    const auto schedule = rules::parse_schedule(input);
+    ASSERT_EQ(schedule.shifts.size(), 2u) << text;
+    const auto& second = schedule.shifts[1];
+    EXPECT_EQ(second.staff_name.value_or(""), "Tom O'Brien") << text;
+    EXPECT_EQ(second.location_name.value_or(""), "Downtown") << text;
+    EXPECT_EQ(second.service_type_name.value_or(""), "Cleaning") << text;
+    EXPECT_EQ(second.start_time.value_or(""), "09:00") << text;
+    EXPECT_EQ(second.end_time.value_or(""), "11:00") << text;
+    EXPECT_NE(second.date, schedule.shifts[0].date) << text;
+    EXPECT_FALSE(second.notes) << text;
+  }
+}
+
+// "…9-5, patrol the car park at 2am": a word of a service opening an
+// instruction, once the shift has its own service, is the instruction's verb.
+TEST(notes, a_service_word_opening_an_instruction_is_its_verb) {
+  const std::string guards =
+      R"({"staff":["Kofi Mensah"],)"
+      R"("serviceTypes":["CCTV Operator","Mobile Patrol","Car Park Attendant"]})";
+  struct row {
+    const char* request;
+    std::size_t drafts;
+    const char* notes;
+  };
+  const row rows[] = {
+      {"Kofi cctv operator fri 8pm-8am, patrol the car park at 2am", 1,
+       "patrol the car park at 2am"},
+      // No service yet: the word books the service.
+      {"Kofi fri 8pm-8am, patrol", 1, ""},
+      // Another person's shift, not an instruction.
+      {"Kofi cctv operator fri 8pm-8am, Kofi patrol sat 10pm-6am", 2, ""},
+  };
+  for (const auto& r : rows) {
+    const rules::engine_input input{r.request, guards, testing_probe::wednesday};
+    const auto schedule = rules::parse_schedule(input);
+    ASSERT_EQ(schedule.shifts.size(), r.drafts) << r.request;
+    EXPECT_EQ(schedule.shifts[0].notes.value_or(""), r.notes) << r.request;
   }
 }
 
@@ -283,7 +342,13 @@ TEST(intent, questions_and_removals_give_no_drafts) {
                         "Sam clocked out at 6 this morning", "Jane can't do sat 9-5",
                         "North Wing has no power till 3pm", "can Jane swap her fri 9-5 with Sam?",
                         // A person the context does not list, the same way.
-                        "Bob was great on cleaning sat 9-5", "Bob Jones can't do sat 9-5"};
+                        "Bob was great on cleaning sat 9-5", "Bob Jones can't do sat 9-5",
+                        // Praise and thanks for work done, with a day.
+                        "Jane said the client really enjoyed her visit on fri",
+                        "Sam's risotto went down a storm sat night",
+                        "the clients loved Jane on sat", "well done Sam on the door fri night",
+                        "thanks to Jane for covering Downtown on mon",
+                        "great job on the cleaning tues Jane"};
   for (const char* text : rows) {
     const rules::engine_input input{text, context, testing_probe::wednesday};
     EXPECT_TRUE(rules::parse_schedule(input).shifts.empty()) << text;
@@ -312,6 +377,7 @@ TEST(intent, sentences_that_assign_work_still_book) {
       {"Jane will work tomorrow 9-5", 1},
       {"Jane cleaning sat 9-5, swap keys with the night staff at 5", 1},
       {"Jane tomorrow 9-5, no shoes on the new carpet", 1},
+      {"well done Jane, cleaning sat 9-5 again", 1},
   };
   for (const auto& r : rows) {
     const rules::engine_input input{r.request, context, testing_probe::wednesday};

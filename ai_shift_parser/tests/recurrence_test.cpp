@@ -47,6 +47,8 @@ TEST(recurrence_recogniser, reads_recurring_weekday_sets) {
       {"alternate Fridays", "FR", 2},
       {"every second Sunday", "SU", 2},
       {"Sat/Sun", "SA,SU", 1},
+      {"wk ends", "SA,SU", 1},
+      {"w/e", "SA,SU", 1},
   };
   for (const auto& r : rows) {
     const probe p(r.text);
@@ -157,6 +159,8 @@ TEST(recurrence_recogniser, weekdays_repeat_beside_a_plural_day_part_or_a_weekly
       {"sat and sun 9-5 weekly", "SA,SU"},
       {"wk day morns 6-10", "MO,TU,WE,TH,FR"},
       {"6-9 wk days", "MO,TU,WE,TH,FR"},
+      {"sat+sun aftns 1-5", "SA,SU"},
+      {"sat & sun eves 7-11", "SA,SU"},
       {"mon wed 9-1 for 6 visits", "MO,WE"},
       {"sat and sun 8-2 for a month", "SA,SU"},
       // Two days side by side, the way a rota is written.
@@ -296,6 +300,10 @@ TEST(recurrence_recogniser, reads_series_amounts_and_starts) {
       {"till end of month", rules::ending_kind::until, 0, "2026-12-31"},
       {"for the rest of the month", rules::ending_kind::until, 0, "2026-12-31"},
       {"for the rest of this month", rules::ending_kind::until, 0, "2026-12-31"},
+      // Nights and days count the shifts; a weekend holds the set's days once.
+      {"for 6 nights", rules::ending_kind::count, 6, ""},
+      {"for 10 days", rules::ending_kind::count, 10, ""},
+      {"for 4 weekends", rules::ending_kind::weeks, 4, ""},
   };
   for (const auto& r : rows) {
     const auto m = probe(r.text).first(mention_kind::ending);
@@ -324,7 +332,8 @@ TEST(recurrence_recogniser, reads_series_amounts_and_starts) {
   }
   // Counts of people, of other things, or without a unit are no amounts.
   for (const char* text : {"for 3 cleaners", "for 4 lifeguards", "for 6 rooms", "x2",
-                           "x 8 visits", "8 visits", "need 2 more staff"}) {
+                           "x 8 visits", "8 visits", "need 2 more staff", "6 nights",
+                           "2 days"}) {
     EXPECT_EQ(probe(text).count(mention_kind::ending), 0) << text;
   }
   // "x10" and "5 in total" count a series only after something that repeats;

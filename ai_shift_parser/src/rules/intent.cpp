@@ -155,6 +155,26 @@ bool only_remarks(const scan_input& in, const scan_result& scanned) {
   return false;
 }
 
+// "well done Sinéad on the door fri night", "thanks to Luis for covering
+// reception on mon", "great job on the deep clean tues Ana": a request that
+// opens with praise or thanks for work is about work done.
+bool opens_with_praise(const std::vector<token>& t) {
+  std::size_t k = 0;
+  while (k < t.size() && (t[k].kind == token_kind::punct ||
+                          is_any_word(t[k], {"hi", "hey", "oh", "and", "a", "big"}))) {
+    ++k;
+  }
+  if (k + 1 >= t.size()) return false;
+  const token& first = t[k];
+  const token& second = t[k + 1];
+  return (is_any_word(first, {"well"}) && is_any_word(second, {"done"})) ||
+         (is_any_word(first, {"great", "good", "nice", "brilliant", "fab", "amazing"}) &&
+          is_any_word(second, {"job", "work", "stuff"})) ||
+         (is_any_word(first, {"thanks", "thank", "cheers", "kudos", "ta"}) &&
+          is_any_word(second, {"to"})) ||
+         (is_any_word(first, {"shout", "shoutout"}) && is_any_word(second, {"out", "to"}));
+}
+
 }  // namespace
 
 request_intent read_intent(const scan_input& in, const scan_result& scanned) {
@@ -162,7 +182,7 @@ request_intent read_intent(const scan_input& in, const scan_result& scanned) {
   if (takes_shifts_away(in, scanned)) return request_intent::takes_shifts_away;
   if (reports_on_subject(in, scanned)) return request_intent::report;
   if (!names_a_time(scanned)) {
-    if (only_remarks(in, scanned)) return request_intent::remark;
+    if (only_remarks(in, scanned) || opens_with_praise(in.tokens)) return request_intent::remark;
     if (states_about_subject(in, scanned)) return request_intent::report;
   }
   return request_intent::books;

@@ -77,7 +77,7 @@ bool is_location_suffix(const token& t) {
 
 bool is_service_suffix(const token& t) {
   return is_any_word(t, {"shift", "shifts", "visit", "visits", "job", "session", "sessions",
-                         "call", "calls"});
+                         "call", "calls", "class", "classes", "lesson", "lessons"});
 }
 
 mention make(mention_kind kind, std::size_t first, std::size_t last, int entry) {

@@ -275,7 +275,10 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
     }
     if (by_part) {
       const auto part_reading = [&](int score) {
-        if (service && !stands_alone(names, t, q, after, true)) return;
+        // "spin class", "swim lesson": the activity names the instructor's
+        // service, so a noun of the work after the part leaves it standing.
+        const bool work_noun_after = after < t.size() && t[after].info.has(series_unit);
+        if (service && !work_noun_after && !stands_alone(names, t, q, after, true)) return;
         guarded(score, after);
       };
       const std::size_t length = k + 1;

@@ -121,7 +121,11 @@ bool carries_an_instruction(const scan_input& in, std::size_t first, std::size_t
     // the shift has nobody yet, which is worth keeping.
     if (w.info.part != day_part::none && !w.info.has(reserved)) continue;
     if (w.capitalised && unknown_word(w)) continue;
-    if (unknown_word(w) && near_a_listed_name(in.names, w.text)) continue;
+    // A word before an article is a verb ("patrol the car park"), even when
+    // it is also a word of a listed name.
+    const bool before_article =
+        k + 1 < last && (t[k + 1].is_word("the") || t[k + 1].is_word("a"));
+    if (unknown_word(w) && !before_article && near_a_listed_name(in.names, w.text)) continue;
     return true;
   }
   return false;
@@ -148,6 +152,13 @@ std::size_t trim_front(const scan_input& in, std::size_t first, std::size_t last
   bool verb_asked = false;
   while (first < last) {
     if (const std::size_t words = filler_phrase_at(t, first, last, true)) {
+      // "set up the private room for the christening": a verb phrase before
+      // an article opening an instruction is that instruction's verb.
+      const std::size_t after = first + words;
+      if (t[first].info.has(opens_instruction) && after < last && is_article(t[after]) &&
+          carries_an_instruction(in, after + 1, fragment_end(t, after, last))) {
+        break;
+      }
       first += words;
       continue;
     }

@@ -213,8 +213,13 @@ bool ambiguous_weekday_placed(const std::vector<token>& t, std::size_t k) {
   const bool closes_clause = k + 1 >= t.size() || t[k + 1].is_punct(",") ||
                              t[k + 1].is_punct(".") || t[k + 1].is_punct(";") ||
                              t[k + 1].is_word("at") || t[k + 1].is_punct("@") ||
-                             t[k + 1].is_word("for");
-  return closes_clause && before.kind == token_kind::word && !before.info.has(reserved) &&
+                             t[k + 1].is_word("for") || t[k + 1].is_word("ditto") ||
+                             (k + 2 < t.size() && t[k + 1].is_word("as") &&
+                              t[k + 2].is_word("above"));  // "Tariq sun as above"
+  // A noun of the work ("home visit sat", "cleaning shift sun") is reserved but
+  // no article: the day after it closes the booking.
+  return closes_clause && before.kind == token_kind::word &&
+         (!before.info.has(reserved) || before.info.has(series_unit)) &&
          !before.info.has(pronoun) && !before.info.has(remark) && !before.info.has(question);
 }
 
@@ -317,6 +322,19 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
   if (t[k].is_word("weekends") || (t[k].is_word("weekend") && every)) {
     m.days = weekend_mask;
     m.last = k + 1;
+    return m;
+  }
+  // "w/e": the weekend written short, its three characters touching.
+  if (k + 2 < n && t[k].is_word("w") && t[k + 1].is_punct("/") && t[k + 2].is_word("e") &&
+      t[k + 1].begin == t[k].end && t[k + 2].begin == t[k + 1].end) {
+    m.days = weekend_mask;
+    m.last = k + 3;
+    return m;
+  }
+  // "wk ends", "week ends": the weekends written as two words.
+  if (k + 1 < n && t[k].is_word("week") && t[k + 1].is_word("ends")) {
+    m.days = weekend_mask;
+    m.last = k + 2;
     return m;
   }
   if (!is_weekday(t[k])) return std::nullopt;
@@ -586,6 +604,15 @@ std::optional<mention> recognise_ending(const scan_input& in, std::size_t i) {
   } else if (is_any_word(unit, {"fortnight", "fortnights"})) {
     m.ending = ending_kind::weeks;
     m.amount = *count * 2;
+  } else if (k > i && is_any_word(unit, {"weekends", "weekend", "wkends", "wkend"})) {
+    // "every sat+sun … for 4 weekends": each weekend holds the set's days once.
+    m.ending = ending_kind::weeks;
+    m.amount = *count;
+  } else if (k > i && is_any_word(unit, {"nights", "night", "days", "day"})) {
+    // "every fri 10pm-7am for 6 nights", "weekdays for 10 days": the shifts
+    // themselves, one a night or a day of the series.
+    m.ending = ending_kind::count;
+    m.amount = *count;
   } else if (is_any_word(unit, {"month", "months"})) {
     m.ending = ending_kind::months;
     m.amount = *count;

@@ -330,6 +330,33 @@ void release_names_inside_instructions(const scan_input& in, scan_result& result
   mentions.erase(mentions.begin() + static_cast<std::ptrdiff_t>(last - 1));
 }
 
+// "…fri 8pm-8am, patrol the car park at 2am": a one-word service right after a
+// joint and before an article, once the shift has its service and its hours,
+// is the verb of an instruction, not a second shift. Its token goes back to
+// the leftovers, where the instruction's other words are released from.
+void release_service_verbs(const scan_input& in, scan_result& result) {
+  const auto& t = in.tokens;
+  auto& mentions = result.mentions;
+  bool service_named = false;
+  bool range_named = false;
+  for (std::size_t m = 0; m < mentions.size(); ++m) {
+    const mention& here = mentions[m];
+    const bool verb_like = here.kind == mention_kind::service && here.last == here.first + 1 &&
+                           here.first > 0 && opens_an_instruction(result, t, here.first - 1) &&
+                           here.last < t.size() && result.leftover[here.last] &&
+                           (t[here.last].is_word("the") || t[here.last].is_word("a"));
+    if (verb_like && service_named && range_named) {
+      result.leftover[here.first] = true;
+      mentions.erase(mentions.begin() + static_cast<std::ptrdiff_t>(m));
+      return;
+    }
+    if (here.kind == mention_kind::service) service_named = true;
+    if (here.kind == mention_kind::time && here.start_minutes && here.end_minutes) {
+      range_named = true;
+    }
+  }
+}
+
 }  // namespace
 
 scan_result scan(const scan_input& in) {
@@ -353,6 +380,7 @@ scan_result scan(const scan_input& in) {
     result.mentions.push_back(std::move(*found));
   }
   mark_unlisted_people(in, result);
+  release_service_verbs(in, result);
   release_times_inside_instructions(in, result);
   release_names_inside_instructions(in, result);
   return result;
