@@ -74,6 +74,22 @@ TEST(name_matching, word_forms_share_a_stem) {
   for (const auto& [a, b] : different) EXPECT_NE(rules::word_stem(a), rules::word_stem(b)) << a;
 }
 
+TEST(name_matching, name_sounds_agree_only_in_their_spelling) {
+  const std::pair<const char*, const char*> same[] = {
+      {"holly", "hollie"}, {"katy", "katie"},   {"stephen", "steven"}, {"jaimie", "jamie"},
+      {"toni", "tony"},    {"kelsey", "kelsie"}, {"frankie", "franky"},
+  };
+  for (const auto& [a, b] : same) {
+    EXPECT_TRUE(rules::same_name_sound(a, b)) << a << " " << b;
+    EXPECT_TRUE(rules::same_name_sound(b, a)) << b << " " << a;
+  }
+  const std::pair<const char*, const char*> different[] = {
+      {"holly", "holly"}, {"katy", "kate"},  {"amy", "ami"},     {"steven", "stephan"},
+      {"tom", "tim"},     {"jay", "jai"},    {"molly", "hollie"}, {"peter", "pete"},
+  };
+  for (const auto& [a, b] : different) EXPECT_FALSE(rules::same_name_sound(a, b)) << a << " " << b;
+}
+
 const std::string context =
     R"({"staff":["Sara Khan","Sara Lopez","Mary-Lou Fischer","René Dubois","Priya Patel",)"
     R"("Ben Ito","Benedikt Nowak","Jon Lee","Joan Reyes","Chloé Martin","Chloe Baker"],)"
@@ -275,6 +291,33 @@ TEST(near_names, slips_and_starts_never_pick_between_names) {
       {"Jon the marina bar Monday", mention_kind::location, -2, ""},
   };
   expect_slip_rows(rows);
+}
+
+TEST(near_names, read_name_sounds_and_longer_runs_of_a_place) {
+  const std::string listed =
+      R"({"staff":["Holly Tanaka","Stephen Okafor","Katie Nwosu","Katy Moreno"],)"
+      R"("locations":["Fernhill Tennis Centre","Fernhill Pool"],"serviceTypes":["Lifeguard"]})";
+  const near_row rows[] = {
+      // Another spelling of a first name's sound: the one person it fits.
+      {"Hollie lifeguard Monday 9-5", mention_kind::staff, 0, "Hollie"},
+      {"Steven lifeguard Monday 9-5", mention_kind::staff, 1, "Steven"},
+      // Katey sounds like both Katie and Katy: nobody is picked.
+      {"Katey lifeguard Monday 9-5", mention_kind::staff, -2, ""},
+      // The first two words of one place beat the first word of two.
+      {"Jo Fernhill Tennis Monday 9-5", mention_kind::location, 0, "Fernhill Tennis"},
+      {"Jo Fernhill Monday 9-5", mention_kind::location, -2, ""},
+  };
+  for (const auto& r : rows) {
+    const probe p(r.text, listed);
+    const auto m = p.first(r.kind);
+    if (r.entry == -2) {
+      EXPECT_FALSE(m) << r.text << ": took " << (m ? covered(p, *m) : "");
+      continue;
+    }
+    ASSERT_TRUE(m) << r.text;
+    EXPECT_EQ(m->entry, r.entry) << r.text;
+    EXPECT_EQ(covered(p, *m), r.taken) << r.text;
+  }
 }
 
 TEST(near_names, tied_people_are_named_but_not_resolved) {

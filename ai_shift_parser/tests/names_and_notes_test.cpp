@@ -223,7 +223,10 @@ TEST(notes, names_inside_an_instruction_are_not_the_shifts) {
                         "Jane tomorrow 9-5, collect the keys from downtown",
                         "Jane tomorrow 9-5, take the sheets to cleaning",
                         "Jane tomorrow 9-5, lock the downtown gate at 2",
-                        "Jane tomorrow 9-5, check the north wing every 2 hours"};
+                        "Jane tomorrow 9-5, check the north wing every 2 hours",
+                        // Ordinary words before a word of a listed name.
+                        "Jane tomorrow 9-5, walk the back wing every hour",
+                        "Jane tomorrow 9-5, check the old north wing every 2 hrs"};
   for (const char* text : rows) {
     const rules::engine_input input{text, context, testing_probe::wednesday};
     const auto schedule = rules::parse_schedule(input);
@@ -348,7 +351,13 @@ TEST(intent, questions_and_removals_give_no_drafts) {
                         "Sam's risotto went down a storm sat night",
                         "the clients loved Jane on sat", "well done Sam on the door fri night",
                         "thanks to Jane for covering Downtown on mon",
-                        "great job on the cleaning tues Jane"};
+                        "great job on the cleaning tues Jane",
+                        // Questions opening with an auxiliary, and past events.
+                        "has Jane got the van keys for sat?", "have Sam and Tom swapped fri?",
+                        "did Jane lock up fri?", "was Sam in on sun?", "is Tom still off mon?",
+                        "Jane left her lanyard at Downtown on thurs", "Sam forgot his badge tues",
+                        "Tom dropped the keys off sat", "Jane locked up Downtown fri 10pm",
+                        "Sam left early sat, can someone check the till"};
   for (const char* text : rows) {
     const rules::engine_input input{text, context, testing_probe::wednesday};
     EXPECT_TRUE(rules::parse_schedule(input).shifts.empty()) << text;
@@ -378,6 +387,11 @@ TEST(intent, sentences_that_assign_work_still_book) {
       {"Jane cleaning sat 9-5, swap keys with the night staff at 5", 1},
       {"Jane tomorrow 9-5, no shoes on the new carpet", 1},
       {"well done Jane, cleaning sat 9-5 again", 1},
+      // An opening "have" without a question mark, and past forms that book.
+      {"have Jane on cleaning sat 9-5", 1},
+      {"Jane booked for cleaning fri 9-5", 1},
+      {"Jane rostered sat 9-5 at Downtown", 1},
+      {"Jane cleaning mon 9-5, leave the left door open", 1},
   };
   for (const auto& r : rows) {
     const rules::engine_input input{r.request, context, testing_probe::wednesday};

@@ -169,6 +169,12 @@ TEST(recurrence_recogniser, weekdays_repeat_beside_a_plural_day_part_or_a_weekly
       {"mon+thu 7h-9h for 8 cleans", "MO,TH"},
       {"tue and fri 2-5 for ten sessions", "TU,FR"},
       {"sat+sun 8-12 x6 lessons", "SA,SU"},
+      // A list with an end date, or an amount in nights, days or trips.
+      {"fri+sat 7-1 until 28 Feb", "FR,SA"},
+      {"mon n wed 6-8pm through 31 Mar", "MO,WE"},
+      {"sat & sun 8-2 till the end of the month", "SA,SU"},
+      {"mon & wed 10pm-6am for 8 nights", "MO,WE"},
+      {"tue and thu 9-3 for 6 outings", "TU,TH"},
   };
   for (const auto& r : rows) {
     const probe p(r.text);
@@ -184,6 +190,16 @@ TEST(recurrence_recogniser, weekdays_repeat_beside_a_plural_day_part_or_a_weekly
   EXPECT_EQ(probe("Monday Wednesday 9-5").count(mention_kind::date), 2);
   EXPECT_EQ(probe("Monday 9-5 for 3 weeks").count(mention_kind::date), 1);
   EXPECT_EQ(probe("mon and wed 5-9, every week after that Jane").count(mention_kind::days), 0);
+  // The kind of shift before one weekday names that day's shift: one date.
+  for (const char* text : {"lates wed 3-11", "earlies thu 6-2", "nights fri 10-6"}) {
+    const probe p(text);
+    EXPECT_EQ(p.count(mention_kind::date), 1) << text;
+    EXPECT_EQ(p.count(mention_kind::days), 0) << text;
+  }
+  // An end date in another clause does not reach back over a comma.
+  const probe split("sat+sun 8-8, Sam mon 9-5 until 28 Feb");
+  EXPECT_EQ(split.count(mention_kind::date), 3);
+  EXPECT_EQ(split.count(mention_kind::days), 0);
 }
 
 TEST(recurrence_recogniser, everyday_weekday_words_are_days_where_they_stand) {

@@ -22,7 +22,13 @@ bool opens_with_question(const std::vector<token>& t) {
                                              "can", "could", "would", "you", "u", "me"}))) {
     ++k;
   }
-  if (k >= t.size() || t[k].kind != token_kind::word || !t[k].info.has(question)) return false;
+  if (k >= t.size() || t[k].kind != token_kind::word) return false;
+  // "has Florin got the van keys for sat?": an opening "has" or "have" asks
+  // when the request ends as a question ("have Tom do sat 9-5" books).
+  if (k == 0 && is_any_word(t[k], {"has", "have", "had"})) {
+    return !t.empty() && t.back().is_punct("?");
+  }
+  if (!t[k].info.has(question)) return false;
   // "can you do Jane Monday": after "you" the word is the verb, not a question.
   const bool after_you = k > 0 && is_any_word(t[k - 1], {"you", "u"});
   return !(after_you && t[k].is_word("do"));
@@ -87,11 +93,32 @@ std::size_t after_opening_subject(const scan_input& in, const scan_result& scann
   return k;
 }
 
+bool after_staff(const scan_result& scanned, std::size_t token_index) {
+  for (const auto& m : scanned.mentions) {
+    if (m.kind == mention_kind::staff && m.last == token_index) return true;
+  }
+  return false;
+}
+
 // Words between a subject and what is said of it: "Piotr was brilliant",
 // "Kwabena has just swapped".
 bool auxiliary(const token& t) {
   return is_any_word(t, {"is", "was", "has", "had", "have", "been", "just", "still", "already",
                          "also", "now"});
+}
+
+// Past forms that still book: "Jane booked for sat 9-5".
+bool books_in_past_form(const token& t) {
+  return is_any_word(t, {"booked", "rostered", "scheduled", "needed", "required", "confirmed",
+                         "assigned", "covered", "pencilled", "penciled", "added"});
+}
+
+// "Sam dropped the keys off sat", "Ola locked up fri": a regular past form
+// right after the person says what happened, not what to work. Irregular
+// ones ("left", "forgot") are remark words of the vocabulary.
+bool regular_past_form(const token& t) {
+  return t.kind == token_kind::word && !t.capitalised && t.info.flags == 0 && t.text.size() >= 5 &&
+         t.text.ends_with("ed") && !books_in_past_form(t);
 }
 
 // "can't", "won't", "cannot": a verb that says what will not be.
@@ -117,7 +144,8 @@ bool reports_on_subject(const scan_input& in, const scan_result& scanned) {
   if (k >= t.size() || !scanned.leftover[k]) return false;
   const bool negated = negative_verb(t[k]) ||
                        (k > subject_end && is_any_word(t[k], {"not", "no", "never"}));
-  return t[k].info.has(remark) || negated;
+  return t[k].info.has(remark) || negated ||
+         (k == subject_end && after_staff(scanned, subject_end) && regular_past_form(t[k]));
 }
 
 // After "is" or "has", words that still book: "Jane is on tomorrow", "Sam is

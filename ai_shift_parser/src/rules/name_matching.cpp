@@ -219,6 +219,49 @@ std::size_t allowed_edits(std::size_t length) {
   return 2;
 }
 
+namespace {
+
+// Writes `loose` with its sound spellings made one ("ph" -> "v", "ai" ->
+// "a", a final "ie", "ey", "ee" or "i" -> "y") and returns the length, or 0
+// when the name is too long or too short to compare.
+std::size_t write_sound_key(std::string_view loose, std::array<char, max_edit_length>& out) {
+  if (loose.size() < 4 || loose.size() > out.size()) return 0;
+  std::size_t used = 0;
+  for (std::size_t k = 0; k < loose.size(); ++k) {
+    const bool next_is = k + 1 < loose.size();
+    if (next_is && loose[k] == 'p' && loose[k + 1] == 'h') {
+      out[used++] = 'v';
+      ++k;
+    } else if (next_is && k > 0 && loose[k] == 'a' && loose[k + 1] == 'i') {
+      out[used++] = 'a';
+      ++k;
+    } else {
+      out[used++] = loose[k];
+    }
+  }
+  std::string_view key{out.data(), used};
+  for (const std::string_view ending : {"ie", "ey", "ee", "i", "y"}) {
+    if (key.size() >= ending.size() + 3 && key.ends_with(ending)) {
+      used -= ending.size();
+      out[used++] = 'y';
+      break;
+    }
+  }
+  return used;
+}
+
+}  // namespace
+
+bool same_name_sound(std::string_view a, std::string_view b) {
+  if (a == b || a.empty() || b.empty() || a[0] != b[0]) return false;
+  std::array<char, max_edit_length> key_a{};
+  std::array<char, max_edit_length> key_b{};
+  const std::size_t length_a = write_sound_key(a, key_a);
+  const std::size_t length_b = write_sound_key(b, key_b);
+  return length_a != 0 && length_a == length_b &&
+         std::string_view{key_a.data(), length_a} == std::string_view{key_b.data(), length_b};
+}
+
 std::string_view word_stem(std::string_view loose) {
   // Longest suffix first; the stem keeps at least three letters.
   constexpr std::string_view suffixes[] = {"resses", "ress", "ists", "ers", "ies", "ing",

@@ -32,6 +32,13 @@ std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t li
 // from nine ("recepton" for "reception").
 std::size_t allowed_edits(std::size_t length);
 
+// Whether two loose given names are spellings of one name that differ only
+// in how a sound is written: the ending "y", "ie", "i", "ey" or "ee"
+// ("holly"/"hollie", "katy"/"katie"), "ph" for "v" ("stephen"/"steven"), or
+// "ai" for "a" ("jaimie"/"jamie"). Both keep at least three letters before
+// the ending; equal names are no variant.
+bool same_name_sound(std::string_view a, std::string_view b);
+
 // The common stem of English word forms, for service names: "cooks",
 // "cooking" and "cooker" -> "cook"; "gardening" -> "garden"; "nurses",
 // "nursing" -> "nurs" like "nurse"; "deliveries" and "delivery" ->

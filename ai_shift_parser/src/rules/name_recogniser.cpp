@@ -173,6 +173,23 @@ std::optional<mention> near_place_after_word(const scan_input& in, std::size_t i
 
 std::optional<mention> recognise_long_name(const scan_input& in, std::size_t i) {
   if (auto m = location_after_preposition(in, i)) return m;
+  // "Sun-hee", "Mar-Lou": a name joined by a hyphen whose first part is also a
+  // day or a month word is the listed name, read before any date takes it.
+  const auto& words = in.tokens;
+  if (i + 2 < words.size() && words[i].kind == token_kind::word &&
+      (words[i].info.weekday >= 0 || words[i].info.month >= 0) && words[i + 1].is_punct("-") &&
+      words[i + 1].begin == words[i].end && words[i + 2].begin == words[i + 1].end &&
+      words[i + 2].kind == token_kind::word) {
+    if (const auto staff = match_longest(in.names, in.names.staff, words, i);
+        staff && staff->next > i + 1) {
+      return make(mention_kind::staff, i, staff->next, staff->entry);
+    }
+    const near_match near = find_near_name(in, i, near_place::not_allowed);
+    if (near.result == near_match::outcome::one && near.kind == mention_kind::staff &&
+        near.next > i + 2) {
+      return make(mention_kind::staff, i, near.next, near.entry);
+    }
+  }
   if (auto m = service_after_article(in, i)) return m;
   const auto& t = in.tokens;
   std::optional<mention> best;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "name_matching.hpp"
+#include "vocabulary.hpp"
 #include "word_hash.hpp"
 
 namespace ai_shift_parser::rules {
@@ -145,6 +146,20 @@ bool same_stem(std::string_view a, std::string_view b) {
   return a.size() == b.size() + 1 && a.starts_with(b) && a.back() == a[a.size() - 2];
 }
 
+// "late swim", "family swim": the word ends a phrase of the vocabulary that
+// names a session, which no part of a service's name ("Swim Teacher") takes.
+bool ends_a_session_phrase(const std::vector<token>& t, std::size_t k) {
+  if (k == 0 || t[k - 1].kind != token_kind::word) return false;
+  std::array<char, 64> buffer{};
+  const std::string_view before = t[k - 1].text;
+  const std::string_view word = t[k].text;
+  if (before.size() + word.size() + 1 > buffer.size()) return false;
+  before.copy(buffer.data(), before.size());
+  buffer[before.size()] = ' ';
+  word.copy(buffer.data() + before.size() + 1, word.size());
+  return is_filler_phrase({buffer.data(), before.size() + word.size() + 1});
+}
+
 struct scored {
   int score = 0;
   std::size_t next = 0;
@@ -265,6 +280,9 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
         if (written == part) best.consider(score_part, after);
         std::size_t edits = misspelling(written, part);
         if (edits == 0 && k == 0) edits = short_name_slip(written, part, written_like_a_name(t, q.first));
+        if (edits == 0 && k == 0 && part == parts.front() && same_name_sound(written, part)) {
+          edits = 1;  // "Hollie" for "Holly", "Steven" for "Stephen"
+        }
         if (edits != 0) best.consider(score_spelling - 10 * static_cast<int>(edits), after);
       }
       std::string_view letters;
@@ -279,6 +297,7 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
         // service, so a noun of the work after the part leaves it standing.
         const bool work_noun_after = after < t.size() && t[after].info.has(series_unit);
         if (service && !work_noun_after && !stands_alone(names, t, q, after, true)) return;
+        if (service && k == 0 && ends_a_session_phrase(t, q.first)) return;
         guarded(score, after);
       };
       const std::size_t length = k + 1;
@@ -394,7 +413,14 @@ near_match find_near_name(const scan_input& in, std::size_t i, near_place places
       const auto parts = loose_parts_of(names, *list, n);
       const scored s = score_name(names, t, q, parts, kind, places);
       if (s.score == 0 || s.score < best) continue;
-      if (s.score > best) {
+      // Runs of a name's words: the name that takes more of the request's
+      // words is the one meant ("Fernhill Tennis" beside "Fernhill Pool").
+      const bool longer_run = s.score == best && best == score_name_part && tied_count > 0 &&
+                              s.next > tied[0].next;
+      if (s.score == best && best == score_name_part && tied_count > 0 && s.next < tied[0].next) {
+        continue;
+      }
+      if (s.score > best || longer_run) {
         best = s.score;
         tied_count = 0;
       }

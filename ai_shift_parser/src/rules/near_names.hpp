@@ -26,7 +26,9 @@
 //                  "the", "at" or "in", the start of a one-word place typed
 //                  as a word of four letters or more ("the quay" for
 //                  "Quayside"); a service by the initials of its words
-//                  ("KP", "kp" for "Kitchen Porter")
+//                  ("KP", "kp" for "Kitchen Porter"); of two such runs the
+//                  one that takes more words wins ("Fernhill Tennis" for
+//                  "Fernhill Tennis Centre" beside "Fernhill Pool")
 //   word form  65  one word in another form of one word of a service's name,
 //                  the job for the work ("waitress" or "waiter" for "Waiting
 //                  Staff", "cooking" for "Line Cook")
@@ -36,7 +38,10 @@
 //                  word and with the same first letter ("recepton"); a
 //                  four-letter first name or surname takes one edit when the
 //                  slip is a doubled letter ("Hanna" for "Hana") or the word
-//                  is capitalised inside the sentence
+//                  is capitalised inside the sentence; a first name spelt
+//                  with another ending or sound ("Hollie" for "Holly",
+//                  "Steven" for "Stephen", name_matching's same_name_sound)
+//                  counts as one edit
 //
 // A place read without "at", "in" or "@", and part of a service, must stand as
 // a name would: not after an article ("the main entrance" is not the place

@@ -185,10 +185,30 @@ bool series_amount_follows(const scan_input& in, std::size_t from) {
     if (j < t.size() && t[j].is_word("next")) ++j;
     if (read_series_amount(in, j)) return true;
     if (month_end_words(t, j) != 0) return true;  // "fri+sat 5-11 for the rest of the month"
+    // "for 6 weeks", "mon & wed 10pm-6am for 8 nights"
     if (j + 1 < t.size() && read_count(t[j]) &&
-        is_any_word(t[j + 1], {"weeks", "month", "months", "fortnight"})) {
+        is_any_word(t[j + 1], {"weeks", "month", "months", "fortnight", "nights", "days",
+                               "weekends"})) {
       return true;
     }
+  }
+  return false;
+}
+
+// "fri+sat 7-1 until 28 Feb", "mon n wed 6-8pm through 31 Mar": an end date
+// later in the clause makes a list of several singular weekdays one series.
+bool series_end_follows(const scan_input& in, std::size_t from) {
+  const auto& t = in.tokens;
+  for (std::size_t k = from; k + 1 < t.size(); ++k) {
+    if (t[k].info.has(separator) && t[k].kind == token_kind::punct && !t[k].is_punct("+")) {
+      return false;
+    }
+    if (!is_any_word(t[k], {"until", "till", "til", "through", "thru"})) continue;
+    std::size_t j = k + 1;
+    if (j < t.size() && t[j].is_word("the") && j + 1 < t.size() && t[j + 1].is_word("end")) {
+      return true;
+    }
+    if (read_date_expression(in, j)) return true;
   }
   return false;
 }
@@ -402,11 +422,13 @@ std::optional<mention> recognise_days(const scan_input& in, std::size_t i) {
 
   // "tues morns", "sat+sun nights", "eves mon and wed": a plural day part
   // beside the list says it repeats.
+  // Before one weekday the plural names the kind of shift, one date: "lates
+  // wed 3-11", "earlies thu 6-2".
   const bool repeating_part = (last < n && t[last].info.has(repeating)) ||
-                              (i > 0 && t[i - 1].info.has(repeating));
+                              (count >= 2 && i > 0 && t[i - 1].info.has(repeating));
   if (every || plural || slash || side_by_side || count >= 3 || repeating_part ||
       series_follows(t, last) ||
-      (count >= 2 && series_amount_follows(in, last))) {
+      (count >= 2 && (series_amount_follows(in, last) || series_end_follows(in, last)))) {
     m.last = last;
     return m;
   }

@@ -277,6 +277,13 @@ bool leads_to_a_place(const token& t) {
           t.text == "around" || t.text == "of" || t.text == "for");
 }
 
+// A lower-case word no vocabulary line knows: "car", "roof", "office".
+bool ordinary_lower_word(const token& t) {
+  return t.kind == token_kind::word && !t.capitalised && !t.info.grammar() &&
+         t.info.weekday < 0 && t.info.month < 0 && t.info.number < 0 &&
+         t.info.part == day_part::none;
+}
+
 // Whether nothing but fillers and punctuation follow token k.
 bool only_fillers_from(const std::vector<token>& t, std::size_t k) {
   for (; k < t.size(); ++k) {
@@ -307,8 +314,19 @@ void release_names_inside_instructions(const scan_input& in, scan_result& result
       t[after].info.month < 0 && t[after].info.number < 0;
   std::size_t before = name.first;
   if (before > 0 && t[before - 1].is_word("the") && result.leftover[before - 1]) --before;
-  // "…, check the car park every 2 hours": the object of the instruction's verb.
-  const std::size_t article = t[name.first].is_word("the") ? name.first : before;
+  // "…, check the car park every 2 hours": the object of the instruction's
+  // verb, also after a word or two that qualify it ("walk the roof car park",
+  // "check the office door").
+  std::size_t article = t[name.first].is_word("the") ? name.first : before;
+  for (std::size_t steps = 0; steps < 2 && !t[article].is_word("the") && article > 0 &&
+                              result.leftover[article - 1] && ordinary_lower_word(t[article - 1]);
+       ++steps) {
+    --article;
+  }
+  if (!t[article].is_word("the") && article > 0 && t[article - 1].is_word("the") &&
+      result.leftover[article - 1]) {
+    --article;
+  }
   const bool object_of_instruction = t[article].is_word("the") && article > 0 &&
                                      result.leftover[article - 1] &&
                                      instruction_word(t[article - 1]);
