@@ -20,7 +20,7 @@
 
 namespace ai_shift_parser::rules {
 
-inline constexpr std::size_t cached_contexts = 16;
+inline constexpr std::size_t cached_contexts = 64;
 inline constexpr std::size_t max_cached_context_bytes = std::size_t{256} << 10;
 
 // The index of `context_json` (as build_name_index reads it). It owns a copy
