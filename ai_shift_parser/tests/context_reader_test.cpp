@@ -8,6 +8,7 @@
 
 #include "rules/context_reader.hpp"
 #include "rules/name_index.hpp"
+#include "rules/name_matching.hpp"
 
 namespace ai_shift_parser {
 namespace {
@@ -123,6 +124,36 @@ TEST(context_reader, keeps_at_most_the_limit_per_list) {
   ASSERT_TRUE(got.ok);
   EXPECT_EQ(got.lists.staff, (names{"A", "B"}));
   EXPECT_EQ(got.lists.locations, (names{"D", "E"}));
+}
+
+// The near-name stage visits only the names filed under the first letter of
+// the request word, so every name must be filed under the first letter of
+// each of its loose parts (accents dropped), in list order, and nowhere else.
+TEST(name_index, files_names_under_their_parts_first_letters) {
+  const auto index = rules::build_name_index(
+      R"({"staff":["Łukasz Nowak","Sara Khan","Nadia Sahin","Élodie Roux"],)"
+      R"("locations":["North Gate","Gate House"],"serviceTypes":["Night Support"]})");
+  const auto filed = [](const rules::name_list& list, char letter) {
+    const auto entries = rules::entries_with_initial(list, static_cast<unsigned char>(letter) & 63u);
+    return std::vector<std::uint32_t>(entries.begin(), entries.end());
+  };
+  using entries = std::vector<std::uint32_t>;
+  EXPECT_EQ(filed(index.staff, 'l'), (entries{0}));
+  EXPECT_EQ(filed(index.staff, 'n'), (entries{0, 2}));
+  EXPECT_EQ(filed(index.staff, 's'), (entries{1, 2}));
+  EXPECT_EQ(filed(index.staff, 'e'), (entries{3}));
+  EXPECT_EQ(filed(index.staff, 'k'), (entries{1}));
+  EXPECT_EQ(filed(index.staff, 'x'), (entries{}));
+  EXPECT_EQ(filed(index.locations, 'g'), (entries{0, 1}));
+  EXPECT_EQ(filed(index.locations, 'h'), (entries{1}));
+  EXPECT_EQ(filed(index.services, 's'), (entries{0}));
+  // Each loose part carries its own stem and byte mask.
+  ASSERT_EQ(index.loose_stems.size(), index.loose_parts.size());
+  ASSERT_EQ(index.loose_masks.size(), index.loose_parts.size());
+  const auto support = index.services.part_start[0] + 1;
+  EXPECT_EQ(index.loose_parts[support], "support");
+  EXPECT_EQ(index.loose_stems[support], rules::word_stem("support"));
+  EXPECT_EQ(index.loose_masks[support], rules::byte_mask("support"));
 }
 
 TEST(name_index, invalid_context_gives_empty_lists) {

@@ -52,6 +52,34 @@ TEST(name_matching, edit_distance_counts_edits_up_to_the_limit) {
   }
 }
 
+// The byte masks are a quick "no" before the edit distance: they must never
+// rule out a pair within the limit, and should rule out pairs with too many
+// letters of their own.
+TEST(name_matching, byte_masks_rule_out_only_pairs_past_the_limit) {
+  struct row {
+    const char* a;
+    const char* b;
+    std::size_t limit;
+    bool too_far;
+  };
+  const row rows[] = {
+      {"recepton", "reception", 2, false},  // within the limit
+      {"priay", "priya", 1, false},
+      {"gardner", "garden", 2, false},
+      {"hanna", "hana", 1, false},
+      {"cleaning", "kitchen", 1, true},     // c, l, a, g against k, t, h
+      {"swim", "cook", 2, true},
+      {"ab", "ba", 0, false},               // same letters: left to the distance
+  };
+  for (const auto& r : rows) {
+    const bool too_far = rules::masks_too_far(rules::byte_mask(r.a), rules::byte_mask(r.b), r.limit);
+    EXPECT_EQ(too_far, r.too_far) << r.a << " / " << r.b;
+    if (too_far) {
+      EXPECT_GT(rules::edit_distance(r.a, r.b, r.limit), r.limit) << r.a << " / " << r.b;
+    }
+  }
+}
+
 TEST(name_matching, short_words_allow_no_misspelling) {
   EXPECT_EQ(rules::allowed_edits(3), 0u);
   EXPECT_EQ(rules::allowed_edits(4), 0u);

@@ -164,6 +164,20 @@ void index_list(name_list& list, std::vector<std::string_view> names, bool with_
     for (const auto part : loose_parts_of(index, list, n)) bits |= initial_bit(part.front());
     list.part_initials.push_back(bits);
   }
+  // Counting sort of the entries by each initial bit they hold.
+  std::array<std::uint32_t, 64> counts{};
+  for (const std::uint64_t bits : list.part_initials) {
+    for (unsigned b = 0; b < 64; ++b) counts[b] += static_cast<std::uint32_t>((bits >> b) & 1u);
+  }
+  for (unsigned b = 0; b < 64; ++b) list.initial_start[b + 1] = list.initial_start[b] + counts[b];
+  list.by_initial.resize(list.initial_start[64]);
+  std::array<std::uint32_t, 64> filled{};
+  for (std::size_t n = 0; n < list.part_initials.size(); ++n) {
+    for (unsigned b = 0; b < 64; ++b) {
+      if (((list.part_initials[n] >> b) & 1u) == 0) continue;
+      list.by_initial[list.initial_start[b] + filled[b]++] = static_cast<std::uint32_t>(n);
+    }
+  }
 }
 
 }  // namespace
@@ -185,6 +199,12 @@ name_index build_name_index(std::string_view context_json) {
   index_list(index.staff, std::move(lists.staff), true, index, scratch);
   index_list(index.locations, std::move(lists.locations), false, index, scratch);
   index_list(index.services, std::move(lists.services), false, index, scratch);
+  index.loose_masks.reserve(index.loose_parts.size());
+  index.loose_stems.reserve(index.loose_parts.size());
+  for (const auto part : index.loose_parts) {
+    index.loose_masks.push_back(byte_mask(part));
+    index.loose_stems.push_back(word_stem(part));
+  }
   return index;
 }
 

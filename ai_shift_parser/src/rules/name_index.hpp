@@ -48,6 +48,12 @@ struct name_list {
   // letter of one of the name's parts (near_names.hpp), so a name whose bits
   // miss that letter cannot score and the near-name stage passes over it.
   std::vector<std::uint64_t> part_initials;
+  // The same, turned round: for each of the 64 initial bits, the entries
+  // whose part_initials hold it, in list order, so the near-name stage visits
+  // only those. Bit b's entries are by_initial[initial_start[b] ..
+  // initial_start[b + 1]).
+  std::array<std::uint32_t, 65> initial_start{};
+  std::vector<std::uint32_t> by_initial;
   // The first key words of this list's names, as one bit each (the low eight
   // bits of their word_hash): a request word whose bit is clear begins no
   // listed name, which saves the key lookup at most tokens.
@@ -66,12 +72,19 @@ inline std::uint64_t initial_bit(char first_byte) {
   return std::uint64_t{1} << (static_cast<unsigned char>(first_byte) & 63u);
 }
 
+// The entries of `list` whose part_initials hold bit number `bit` (0..63),
+// in list order.
+inline std::span<const std::uint32_t> entries_with_initial(const name_list& list, unsigned bit) {
+  return {list.by_initial.data() + list.initial_start[bit],
+          list.initial_start[bit + 1] - list.initial_start[bit]};
+}
+
 // Names view the context text passed to build_name_index (which must outlive
 // the index) or the index's own storage.
 struct name_index {
-  name_list staff{{}, name_table::staff_keys, {}, {}, {}};
-  name_list locations{{}, name_table::location_keys, {}, {}, {}};
-  name_list services{{}, name_table::service_keys, {}, {}, {}};
+  name_list staff{{}, name_table::staff_keys, {}, {}, {}, {}, {}};
+  name_list locations{{}, name_table::location_keys, {}, {}, {}, {}, {}};
+  name_list services{{}, name_table::service_keys, {}, {}, {}, {}, {}};
   // Every list's keys and the staff first and last words in one map, so a
   // call fills one table instead of five small ones.
   word_sequence_map keys;
@@ -79,6 +92,10 @@ struct name_index {
   // "Mary-Lou Smith" -> "marylou", "smith"; "René" -> "rene". Near-name
   // matching compares request words with these.
   std::vector<std::string_view> loose_parts;
+  // Per loose part, worked out once per context for the near-name stage:
+  // its byte_mask and its word_stem (name_matching.hpp).
+  std::vector<std::uint64_t> loose_masks;
+  std::vector<std::string_view> loose_stems;
   text_arena storage;  // names written with JSON escapes, folded key words, loose parts
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace ai_shift_parser::rules {
@@ -161,14 +160,9 @@ std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t li
   // more such values on either side than `limit` rule the pair out at once.
   // Byte values are grouped by their low six bits, which only lets through
   // pairs the alignment then rules out.
-  std::uint64_t in_a = 0;
-  std::uint64_t in_b = 0;
-  for (const char c : a) in_a |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63u);
-  for (const char c : b) in_b |= std::uint64_t{1} << (static_cast<unsigned char>(c) & 63u);
-  if (static_cast<std::size_t>(std::popcount(in_a & ~in_b)) > limit ||
-      static_cast<std::size_t>(std::popcount(in_b & ~in_a)) > limit) {
-    return too_far;
-  }
+  const std::uint64_t in_a = byte_mask(a);
+  const std::uint64_t in_b = byte_mask(b);
+  if (masks_too_far(in_a, in_b, limit)) return too_far;
   // Optimal string alignment, every value capped at cap = reach + 1. A cell
   // (i, j) is at least |i - j| edits, so only the band |i - j| <= reach is
   // worked out; the cells around it hold the cap, which is their capped value.

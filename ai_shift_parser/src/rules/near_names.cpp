@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -25,7 +26,8 @@ constexpr std::size_t max_tied = 8;
 struct query {
   std::size_t first = 0;  // token of the first word
   std::size_t words = 0;
-  std::array<char, max_query_words * max_word_bytes> buffer{};  // loose words, back to back
+  // Loose words, back to back; only the bytes written are read.
+  std::array<char, max_query_words * max_word_bytes> buffer;
   std::array<std::string_view, max_query_words> loose{};
   std::array<std::string_view, max_query_words> folded{};  // the tokens' own text
   std::array<std::size_t, max_query_words> next{};         // token after word k
@@ -37,6 +39,30 @@ struct query {
   std::string_view joined(std::size_t k) const {
     return {buffer.data(), static_cast<std::size_t>(loose[k].data() + loose[k].size() - buffer.data())};
   }
+
+  std::array<std::uint64_t, max_query_words> joined_masks{};  // byte_mask of joined(k)
+
+  // word_stem of loose[k], worked out on first use and kept for every listed
+  // name this query is scored against.
+  std::string_view stem(std::size_t k) const {
+    if ((stems_known & (1u << k)) == 0) {
+      stems[k] = word_stem(loose[k]);
+      stems_known |= 1u << k;
+    }
+    return stems[k];
+  }
+
+ private:
+  mutable std::array<std::string_view, max_query_words> stems{};
+  mutable unsigned stems_known = 0;
+};
+
+// A listed name's loose parts with their byte masks and stems
+// (name_index::loose_masks, loose_stems).
+struct listed_parts {
+  std::span<const std::string_view> parts;
+  std::span<const std::uint64_t> masks;
+  std::span<const std::string_view> stems;
 };
 
 bool known_word(const token& t) {
@@ -55,6 +81,7 @@ bool read_query(const std::vector<token>& t, std::size_t i, query& q) {
     const std::size_t length = write_loose(text, q.buffer.data() + used);
     if (length == 0) break;
     q.loose[q.words] = {q.buffer.data() + used, length};
+    q.joined_masks[q.words] = (q.words == 0 ? 0 : q.joined_masks[q.words - 1]) | byte_mask(q.loose[q.words]);
     q.folded[q.words] = text;
     used += length;
     q.next[q.words] = k + 1;
@@ -101,10 +128,13 @@ bool equals_joined(std::string_view text, std::span<const std::string_view> part
 }
 
 // 0 when `written` is not a misspelling of `listed` within the allowance.
-std::size_t misspelling(std::string_view written, std::string_view listed) {
+// The masks are the two words' byte_mask.
+std::size_t misspelling(std::string_view written, std::string_view listed,
+                        std::uint64_t written_mask, std::uint64_t listed_mask) {
   if (written.empty() || listed.empty() || written[0] != listed[0] || written == listed) return 0;
   const std::size_t limit = allowed_edits(std::min(written.size(), listed.size()));
   if (limit == 0) return 0;
+  if (masks_too_far(written_mask, listed_mask, limit)) return 0;
   const std::size_t edits = edit_distance(written, listed, limit);
   return edits <= limit ? edits : 0;
 }
@@ -178,6 +208,11 @@ constexpr std::pair<std::string_view, std::string_view> place_abbreviations[] = 
     {"ln", "lane"},   {"sq", "square"},   {"ctr", "centre"},  {"ctr", "center"},
     {"hse", "house"}, {"bldg", "building"}, {"hosp", "hospital"}, {"pk", "park"},
 };
+constexpr std::size_t longest_place_abbreviation = [] {
+  std::size_t longest = 0;
+  for (const auto& entry : place_abbreviations) longest = std::max(longest, entry.first.size());
+  return longest;
+}();
 
 bool same_name_word(std::string_view written, std::string_view listed, bool place) {
   if (written == listed) return true;
@@ -186,6 +221,7 @@ bool same_name_word(std::string_view written, std::string_view listed, bool plac
   if (written.size() == listed.size() + 1 && written.back() == 's' && written.starts_with(listed)) {
     return true;
   }
+  if (written.size() > longest_place_abbreviation) return false;
   for (const auto& [short_form, word] : place_abbreviations) {
     if (written == short_form && listed == word) return true;
   }
@@ -227,8 +263,9 @@ bool stands_alone(const name_index& names, const std::vector<token>& t, const qu
 }
 
 scored score_name(const name_index& names, const std::vector<token>& t, const query& q,
-                  std::span<const std::string_view> parts, mention_kind kind, near_place places) {
+                  const listed_parts& listed, mention_kind kind, near_place places) {
   scored best;
+  const std::span<const std::string_view> parts = listed.parts;
   const std::size_t m = parts.size();
   if (m == 0) return best;
   const bool place = kind == mention_kind::location;
@@ -245,6 +282,7 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
   // The whole name, as one word or several, with or without the spaces.
   std::array<char, max_edit_length> whole_buffer{};
   std::string_view whole;
+  std::uint64_t whole_mask = 0;
   if (joined_length(parts) <= whole_buffer.size()) {
     std::size_t used = 0;
     for (const auto p : parts) {
@@ -252,6 +290,7 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
       used += p.size();
     }
     whole = {whole_buffer.data(), used};
+    for (const auto mask : listed.masks) whole_mask |= mask;
   }
   // Places and services by part: any run of their words, after "the" only
   // the run that ends the name ("the yard" for "Harbour Yard").
@@ -264,7 +303,7 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
       guarded(score_joined, after);
     }
     if (!whole.empty()) {
-      if (const std::size_t edits = misspelling(written, whole)) {
+      if (const std::size_t edits = misspelling(written, whole, q.joined_masks[k], whole_mask)) {
         guarded(score_spelling - 10 * static_cast<int>(edits), after);
       }
     }
@@ -276,9 +315,10 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
       best.consider(score_words, after);
     }
     if (kind == mention_kind::staff && m >= 2) {
-      for (const auto part : {parts.front(), parts.back()}) {
+      for (const std::size_t end : {std::size_t{0}, m - 1}) {
+        const std::string_view part = parts[end];
         if (written == part) best.consider(score_part, after);
-        std::size_t edits = misspelling(written, part);
+        std::size_t edits = misspelling(written, part, q.joined_masks[k], listed.masks[end]);
         if (edits == 0 && k == 0) edits = short_name_slip(written, part, written_like_a_name(t, q.first));
         if (edits == 0 && k == 0 && part == parts.front() && same_name_sound(written, part)) {
           edits = 1;  // "Hollie" for "Holly", "Steven" for "Stephen"
@@ -312,7 +352,8 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
           part_reading(score_name_part);
         }
         if (k == 0) {
-          if (const std::size_t edits = misspelling(written, parts[j])) {
+          if (const std::size_t edits =
+                  misspelling(written, parts[j], q.joined_masks[k], listed.masks[j])) {
             part_reading(score_spelling - 10 * static_cast<int>(edits));
           }
         }
@@ -327,10 +368,10 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
       // ("waitress" or "waiter" for "Waiting Staff", "cooking" for "Line
       // Cook"): one written word, with its own ending.
       if (service && k == 0 && !q.first_known) {
-        const std::string_view stem = word_stem(written);
+        const std::string_view stem = q.stem(0);
         for (std::size_t j = 0; j < m; ++j) {
           if (written != parts[j] && stem != written && stem.size() >= min_typed_start &&
-              stem == word_stem(parts[j])) {
+              stem == listed.stems[j]) {
             part_reading(score_word_form);
           }
         }
@@ -352,9 +393,9 @@ scored score_name(const name_index& names, const std::vector<token>& t, const qu
     bool leading_equal = true;
     for (std::size_t j = 0; j + 1 < m && leading_equal; ++j) leading_equal = q.loose[j] == parts[j];
     const std::string_view last = q.loose[m - 1];
-    const std::string_view stem = word_stem(last);
+    const std::string_view stem = q.stem(m - 1);
     if (leading_equal && last != parts[m - 1] && (stem != last || m >= 2) &&
-        same_stem(stem, word_stem(parts[m - 1]))) {
+        same_stem(stem, listed.stems[m - 1])) {
       best.consider(score_form, q.next[m - 1]);
     }
   }
@@ -400,18 +441,21 @@ near_match find_near_name(const scan_input& in, std::size_t i, near_place places
   const list_kind lists[] = {{&names.staff, mention_kind::staff},
                              {&names.services, mention_kind::service},
                              {&names.locations, mention_kind::location}};
-  const std::uint64_t first_letter = initial_bit(q.loose[0].front());
+  const auto first_letter = static_cast<unsigned>(static_cast<unsigned char>(q.loose[0].front()) & 63u);
   int best = 0;
-  std::array<candidate, max_tied> tied{};
+  std::array<candidate, max_tied> tied;  // only the first tied_count are read
   std::size_t tied_count = 0;  // may exceed max_tied; the first max_tied are kept
   for (const auto& [list, kind] : lists) {
     if (kind == mention_kind::location ? places == near_place::not_allowed : !people_and_services) {
       continue;
     }
-    for (std::size_t n = 0; n < list->names.size(); ++n) {
-      if ((list->part_initials[n] & first_letter) == 0) continue;  // cannot score
+    // Names none of whose parts begins with the first letter cannot score.
+    for (const std::uint32_t n : entries_with_initial(*list, first_letter)) {
       const auto parts = loose_parts_of(names, *list, n);
-      const scored s = score_name(names, t, q, parts, kind, places);
+      const std::size_t at = list->part_start[n];
+      const listed_parts listed{parts, {names.loose_masks.data() + at, parts.size()},
+                                {names.loose_stems.data() + at, parts.size()}};
+      const scored s = score_name(names, t, q, listed, kind, places);
       if (s.score == 0 || s.score < best) continue;
       // Runs of a name's words: the name that takes more of the request's
       // words is the one meant ("Fernhill Tennis" beside "Fernhill Pool").
