@@ -7,11 +7,12 @@
 // binary (default ../build/server/tandor-server, which must embed the built
 // UI); TANDOR_E2E_KEEP=1 keeps the data directories for a look afterwards.
 
-import { spawn } from 'node:child_process'
+import { execFile, spawn } from 'node:child_process'
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { promisify } from 'node:util'
 import { after, before } from 'node:test'
 import { chromium } from 'playwright-core'
 
@@ -28,6 +29,17 @@ export const PASSWORD = 'correct horse battery'
 export const WAIT_MS = 10_000
 
 const LISTENING = /Tandor Scheduling server listening on (http:\/\/127\.0\.0\.1:\d+)/
+
+/**
+ * Adds the demo organisation to `server`'s database (`tandor-server
+ * seed-demo`) and resolves to its owner's sign-in `{ email, password }`.
+ */
+export async function seedDemo(server) {
+  const { stdout } = await promisify(execFile)(serverBin, ['seed-demo', '--data-dir', server.dataDir])
+  const match = /Sign in as (\S+) with the password (\S+)/.exec(stdout)
+  if (!match) throw new Error(`seed-demo printed no sign-in:\n${stdout}`)
+  return { email: match[1], password: match[2] }
+}
 
 /**
  * Starts tandor-server with a fresh data directory and resolves once it

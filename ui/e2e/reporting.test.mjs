@@ -9,16 +9,14 @@
 // zone's midnight of From and 23:59:59 of To.
 
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { readFile } from 'node:fs/promises'
-import { promisify } from 'node:util'
 import { before, describe, test } from 'node:test'
 import {
   api,
   createUser,
   expectVisible,
   journeyFixture,
-  serverBin,
+  seedDemo,
   settle,
   signInThroughUi,
   tokenPayload,
@@ -27,15 +25,6 @@ import {
 import { dayPlus, instantAt } from './zoneTime.mjs'
 
 const fixture = journeyFixture()
-const run = promisify(execFile)
-
-/** Adds the demo organisation to the server's database; its owner's sign-in. */
-async function seedDemo(server) {
-  const { stdout } = await run(serverBin, ['seed-demo', '--data-dir', server.dataDir])
-  const match = /Sign in as (\S+) with the password (\S+)/.exec(stdout)
-  if (!match) throw new Error(`seed-demo printed no sign-in:\n${stdout}`)
-  return { email: match[1], password: match[2] }
-}
 
 /** Last week, this week and next week, whatever the time of day. */
 const RANGE = { from: dayPlus(-8), to: dayPlus(8) }

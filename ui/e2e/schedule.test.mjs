@@ -8,22 +8,11 @@
 // the page; the browser runs in the harness's fixed zone.
 
 import assert from 'node:assert/strict'
-import { execFile } from 'node:child_process'
 import { readFile } from 'node:fs/promises'
-import { promisify } from 'node:util'
 import { before, describe, test } from 'node:test'
-import { api, expectVisible, journeyFixture, serverBin, settle, signInThroughUi, ZONE } from './harness.mjs'
+import { api, expectVisible, journeyFixture, seedDemo, settle, signInThroughUi, ZONE } from './harness.mjs'
 
 const fixture = journeyFixture()
-const run = promisify(execFile)
-
-/** Adds the demo organisation to the server's database; its owner's sign-in. */
-async function seedDemo(server) {
-  const { stdout } = await run(serverBin, ['seed-demo', '--data-dir', server.dataDir])
-  const match = /Sign in as (\S+) with the password (\S+)/.exec(stdout)
-  if (!match) throw new Error(`seed-demo printed no sign-in:\n${stdout}`)
-  return { email: match[1], password: match[2] }
-}
 
 /** "yyyy-mm-dd" of an instant in the browser's zone. */
 function dayIn(instant) {
